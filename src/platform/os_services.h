@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace vintra {
+
+// What Vintra asks of the operating system. The program uses the Linux implementation; tests
+// install fakes.
+class OsServices {
+ public:
+  virtual ~OsServices() = default;
+
+  // Vintra's own data folder ("Vintra" inside the user's application-data folder).
+  virtual QString dataFolder() const = 0;
+  // The user's Documents folder.
+  virtual QString documentsFolder() const = 0;
+  // The machine's hardware-profile id as a 36-character GUID without braces.
+  virtual QString deviceId() const = 0;
+  // The login name of the user who runs the process, or a fixed placeholder.
+  virtual QString userName() const = 0;
+};
+
+// The services the process uses. Until one is installed this is the Linux implementation.
+OsServices& osServices();
+
+// Replaces the process's services (tests); returns the previous ones.
+std::unique_ptr<OsServices> installOsServices(std::unique_ptr<OsServices> services);
+
+}  // namespace vintra

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+namespace vintra {
+
+// Runs the step on the UI thread (Qt's main thread): at once when called there, otherwise queued
+// in order without waiting. Every hop to the UI thread goes through here.
+void runOnUi(std::function<void()> step);
+
+// Runs the task on the shared thread pool.
+void runInPool(std::function<void()> task);
+
+}  // namespace vintra

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "storage/json_lookup.h"
+
+namespace vintra {
+
+// Writes JSON the way every text that the system sends must look: compact, members in the order
+// they were inserted, and pure ASCII. '"', '\' and '/' get a reverse solidus; \b \t \n \f \r use
+// their short escapes; every other character below U+0020 and every character above U+007F is
+// written as \u and four upper-case hexadecimal digits (a surrogate pair above U+FFFF).
+std::string WriteAsciiJson(const Json& value);
+
+// A JSON string literal of the text, escaped as above: for placing text into page scripts.
+std::string AsciiJsonString(const QString& text);
+
+}  // namespace vintra
