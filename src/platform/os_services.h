@@ -24,7 +24,8 @@ class OsServices {
 // The services the process uses. Until one is installed this is the Linux implementation.
 OsServices& osServices();
 
-// Replaces the process's services (tests); returns the previous ones.
+// Replaces the process's services (tests); returns the previous ones. Null installs the Linux
+// implementation again. Swap only while no other thread uses the services.
 std::unique_ptr<OsServices> installOsServices(std::unique_ptr<OsServices> services);
 
 }  // namespace vintra
