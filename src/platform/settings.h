@@ -11,7 +11,8 @@ namespace vintra {
 // Every built-in key, vector, host and label of the system, with compiled-in defaults. Each can be
 // overridden, first by an INI file, then by an environment variable:
 //   INI file: $VINTRA_SETTINGS, else $XDG_CONFIG_HOME/Vintra/vintra.ini (~/.config/...);
-//             keys as named below, in the [General] section.
+//             keys as named below, in the [General] section. Values holding ',' or ';' must be
+//             written in double quotes (the INI format reads ',' as a list, ';' as a comment).
 //   environment: "VINTRA_" + the name upper-cased with '.' turned into '_'
 //             (log.key -> VINTRA_LOG_KEY).
 // Keys and vectors are written as hexadecimal text. Secrets are never logged or printed.
@@ -24,13 +25,17 @@ class Settings {
   static const Settings& instance();
 
   // Reads defaults, then the INI file, then the environment. Raises Error for an unknown name in
-  // the INI file or a key or vector of the wrong length.
+  // the INI file or a key or vector that is not hexadecimal of the right length. A missing INI
+  // file is fine. Error messages name the setting and where it came from, never its value.
   static Settings load(const QString& iniPath, const QHash<QString, QString>& environment);
   // Defaults only.
   static Settings defaults();
+  // The INI file that the given environment points at (the file may not exist).
+  static QString iniPath(const QHash<QString, QString>& environment);
 
+  // Both raise Error for a name that is not a setting; bytes() also for a plain-text setting.
   QString text(const QString& name) const;
-  QByteArray bytes(const QString& name) const;  // hexadecimal settings
+  QByteArray bytes(const QString& name) const;  // hexadecimal settings, decoded
 
   CipherPair logPair() const { return pair("log"); }
   CipherPair dataPair() const { return pair("data"); }
@@ -41,6 +46,10 @@ class Settings {
 
  private:
   CipherPair pair(const QString& prefix) const;  // <prefix>.key and <prefix>.vector
+  void readIniFile(const QString& path);
+  void readEnvironment(const QHash<QString, QString>& environment);
+  // Replaces one value after checking it; `origin` says where it came from for error messages.
+  void assign(const QString& name, const QString& value, const QString& origin);
   QHash<QString, QString> values_;
 };
 
