@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "app/error.h"
 #include "storage/block_padding.h"
@@ -92,6 +93,22 @@ void RunCipher(const EVP_CIPHER* cipher, Direction direction, const QByteArray& 
   }
 }
 
+// Checks as ChooseCipher does, and that block modes get whole blocks.
+const EVP_CIPHER* ChooseDecipher(const QByteArray& crypt, const QByteArray& key, int keySize,
+                                 const QByteArray& vector, TChainingMode mode) {
+  const EVP_CIPHER* cipher = ChooseCipher(key, keySize, vector, mode);
+  if (IsBlockMode(mode) && crypt.size() % kAesBlockSize != 0) {
+    throw CryptoError(
+        QStringLiteral("AES cipher text of %1 bytes is not a whole number of 16-byte blocks")
+            .arg(crypt.size()));
+  }
+  return cipher;
+}
+
+void RemovePadding(QByteArray& text, TChainingMode mode, TPaddingMode padding) {
+  if (IsBlockMode(mode)) text.truncate(UnpaddedLength(text, padding));
+}
+
 }  // namespace
 
 QByteArray TAES::Encrypt(const QByteArray& Data, const QByteArray& Key, int KeySize,
@@ -110,18 +127,26 @@ QByteArray TAES::Encrypt(const QByteArray& Data, const QByteArray& Key, int KeyS
 QByteArray TAES::Decrypt(const QByteArray& Crypt, const QByteArray& Key, int KeySize,
                          const QByteArray& InitVector, TChainingMode ChainingMode,
                          TPaddingMode PaddingMode) {
-  const EVP_CIPHER* cipher = ChooseCipher(Key, KeySize, InitVector, ChainingMode);
-  const bool blockMode = IsBlockMode(ChainingMode);
-  if (blockMode && Crypt.size() % kAesBlockSize != 0) {
-    throw CryptoError(
-        QStringLiteral("AES cipher text of %1 bytes is not a whole number of 16-byte blocks")
-            .arg(Crypt.size()));
-  }
-  // Deciphered straight from the input into the one result buffer: no copy of the input.
+  const EVP_CIPHER* cipher = ChooseDecipher(Crypt, Key, KeySize, InitVector, ChainingMode);
+  // Deciphered straight from the input into the one result buffer.
   QByteArray text(Crypt.size(), Qt::Uninitialized);
   RunCipher(cipher, Direction::Decipher, Key, InitVector, ChainingMode, Crypt.constData(),
             text.data(), text.size());
-  if (blockMode) text.truncate(UnpaddedLength(text, PaddingMode));
+  RemovePadding(text, ChainingMode, PaddingMode);
+  return text;
+}
+
+QByteArray TAES::Decrypt(QByteArray&& Crypt, const QByteArray& Key, int KeySize,
+                         const QByteArray& InitVector, TChainingMode ChainingMode,
+                         TPaddingMode PaddingMode) {
+  if (!Crypt.isDetached()) {
+    return Decrypt(std::as_const(Crypt), Key, KeySize, InitVector, ChainingMode, PaddingMode);
+  }
+  const EVP_CIPHER* cipher = ChooseDecipher(Crypt, Key, KeySize, InitVector, ChainingMode);
+  QByteArray text = std::move(Crypt);
+  char* bytes = text.data();
+  RunCipher(cipher, Direction::Decipher, Key, InitVector, ChainingMode, bytes, bytes, text.size());
+  RemovePadding(text, ChainingMode, PaddingMode);
   return text;
 }
 

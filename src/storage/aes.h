@@ -29,6 +29,12 @@ class TAES {
   static QByteArray Decrypt(const QByteArray& Crypt, const QByteArray& Key, int KeySize,
                             const QByteArray& InitVector, TChainingMode ChainingMode,
                             TPaddingMode PaddingMode);
+
+  // The same, deciphering in place when the caller hands over a buffer nobody else shares: large
+  // inputs then cost no second buffer.
+  static QByteArray Decrypt(QByteArray&& Crypt, const QByteArray& Key, int KeySize,
+                            const QByteArray& InitVector, TChainingMode ChainingMode,
+                            TPaddingMode PaddingMode);
 };
 
 }  // namespace vintra

@@ -38,6 +38,11 @@ QByteArray DecryptBytes(const QByteArray& data, const QByteArray& key, const QBy
                        TPaddingMode::pmPKCS7);
 }
 
+QByteArray DecryptBytes(QByteArray&& data, const QByteArray& key, const QByteArray& vector) {
+  return TAES::Decrypt(std::move(data), key, KeySizeOf(key), vector, TChainingMode::cmCBC,
+                       TPaddingMode::pmPKCS7);
+}
+
 QString ToBase64(const QByteArray& bytes) { return QString::fromLatin1(bytes.toBase64()); }
 
 // Only the canonical form is accepted: groups of four digits, "=" only as the last one or two

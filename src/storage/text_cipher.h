@@ -12,6 +12,8 @@ namespace vintra {
 QString EncryptText(const QString& text, const QByteArray& key, const QByteArray& vector);
 QString DecryptText(const QString& base64, const QByteArray& key, const QByteArray& vector);
 QByteArray DecryptBytes(const QByteArray& data, const QByteArray& key, const QByteArray& vector);
+// Deciphers in place when `data` is not shared, as for bytes just read from a file.
+QByteArray DecryptBytes(QByteArray&& data, const QByteArray& key, const QByteArray& vector);
 
 inline QString EncryptText(const QString& text, const CipherPair& pair) {
   return EncryptText(text, pair.key, pair.vector);

@@ -153,6 +153,10 @@ TEST(AesRoundTripTest, EveryModeAndPaddingGivesTheDataBack) {
         const QByteArray data = SampleBytes(length);
         const QByteArray crypt = TAES::Encrypt(data, key, 256, kVector, mode, padding);
         const QByteArray plain = TAES::Decrypt(crypt, key, 256, kVector, mode, padding);
+        // A buffer handed over unshared is deciphered in place, to the same result.
+        EXPECT_EQ(TAES::Decrypt(QByteArray(crypt.constData(), crypt.size()), key, 256, kVector,
+                                mode, padding),
+                  plain);
 
         const bool padsWholeBlocksOnly =
             padding == TPaddingMode::pmZeroPadding || padding == TPaddingMode::pmRandomPadding;
@@ -171,6 +175,25 @@ TEST(AesRoundTripTest, EveryModeAndPaddingGivesTheDataBack) {
       }
     }
   }
+}
+
+TEST(AesRoundTripTest, HandedOverBuffersThatOthersShareAreLeftAlone) {
+  const QByteArray data = SampleBytes(40);
+  const QByteArray crypt =
+      TAES::Encrypt(data, kKey128, 128, kVector, TChainingMode::cmCBC, TPaddingMode::pmPKCS7);
+  const QByteArray untouched(crypt.constData(), crypt.size());
+
+  QByteArray sharedCopy = crypt;
+  EXPECT_EQ(TAES::Decrypt(std::move(sharedCopy), kKey128, 128, kVector, TChainingMode::cmCBC,
+                          TPaddingMode::pmPKCS7),
+            data);
+  EXPECT_EQ(crypt, untouched);
+
+  QByteArray borrowed = QByteArray::fromRawData(crypt.constData(), crypt.size());
+  EXPECT_EQ(TAES::Decrypt(std::move(borrowed), kKey128, 128, kVector, TChainingMode::cmCBC,
+                          TPaddingMode::pmPKCS7),
+            data);
+  EXPECT_EQ(crypt, untouched);
 }
 
 TEST(AesRoundTripTest, Iso7816FindsItsMarkAfterDataThatHoldsTheSameByte) {
