@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "storage/cipher_pair.h"
+
+namespace vintra {
+
+// The files Vintra writes for itself keep their whole content in the first line: one Base64 text
+// enciphered under a fixed pair, ended by CR LF. Any later lines are ignored.
+
+// The deciphered first line, or nothing when the file does not exist or its first line is empty.
+// A file that cannot be read raises FileError; a line that does not decipher raises CryptoError.
+std::optional<QString> ReadEncipheredFile(const QString& path, const CipherPair& pair);
+
+// Enciphers the text and replaces the file with it, creating the folder when needed. The line is
+// written to a temporary file in the same folder, which is renamed over the target only once it is
+// complete: whatever happens meanwhile, the target is the old file or the new one, never a cut
+// one. A folder or file that cannot be written raises FileError.
+void WriteEncipheredFile(const QString& path, const QString& text, const CipherPair& pair);
+
+}  // namespace vintra
