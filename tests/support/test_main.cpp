@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 // Tests run with a Qt application object so that code which hands work to the UI thread
@@ -6,5 +7,8 @@
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   QCoreApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // Join the pool's threads before the application goes away, as the program does on exit.
+  QThreadPool::globalInstance()->waitForDone();
+  return result;
 }
