@@ -1,0 +1,32 @@
+#include "storage/resource_path.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace vintra {
+
+namespace {
+
+bool StartsWithDriveLetter(const QString& name) {
+  return name.size() >= 2 && name[1] == u':' && name[0].isLetter() && name[0].unicode() < 0x80;
+}
+
+}  // namespace
+
+std::optional<QString> ResourcePath(const QString& vintraFolder, const QString& name) {
+  QString relative = name;
+  relative.replace(u'\\', u'/');
+  // A single leading "\" means "inside the folder"; a leading "/" or "\\" is a path of its own.
+  if (name.startsWith(u'\\')) relative.remove(0, 1);
+  if (relative.startsWith(u'/') || StartsWithDriveLetter(relative)) return std::nullopt;
+
+  QStringList segments;
+  for (const QString& segment : relative.split(u'/', Qt::SkipEmptyParts)) {
+    if (segment == QLatin1String("..")) return std::nullopt;
+    if (segment != QLatin1String(".")) segments.append(segment);
+  }
+  if (segments.isEmpty()) return std::nullopt;
+  return QDir(vintraFolder).filePath(segments.join(u'/'));
+}
+
+}  // namespace vintra

@@ -1,0 +1,61 @@
+#include "storage/resource_path.h"
+
+#include <gtest/gtest.h>
+
+namespace vintra {
+namespace {
+
+const QString kFolder = QStringLiteral("/home/player/.local/share/Vintra");
+
+TEST(ResourcePathTest, NamesInsideTheFolderGiveOnePathWhateverTheSeparators) {
+  struct Case {
+    const char* name;
+    const char* expected;  // relative to the folder
+  };
+  const Case cases[] = {
+      {"proxyv2.bin", "proxyv2.bin"},
+      {"\\proxyv2.bin", "proxyv2.bin"},
+      {"a/b.bin", "a/b.bin"},
+      {"\\a\\b.bin", "a/b.bin"},
+      {"a\\b.bin", "a/b.bin"},
+      {"a//b.bin", "a/b.bin"},
+      {"a/./b.bin", "a/b.bin"},
+      {"a/b.bin/", "a/b.bin"},
+      {"..a/b..bin", "..a/b..bin"},
+      {"name with spaces.swf", "name with spaces.swf"},
+      {"thư mục/tệp.bin", "thư mục/tệp.bin"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<QString> path = ResourcePath(kFolder, QString::fromUtf8(c.name));
+    ASSERT_TRUE(path.has_value()) << c.name;
+    EXPECT_EQ(*path, kFolder + u'/' + QString::fromUtf8(c.expected)) << c.name;
+  }
+}
+
+TEST(ResourcePathTest, NamesLeavingOrNamingTheFolderAreRefused) {
+  for (const char* name : {"",
+                           "\\",
+                           "/",
+                           ".",
+                           "\\.",
+                           "a/..",
+                           "..",
+                           "..\\..\\x",
+                           "../x",
+                           "a/../../x",
+                           "a\\..\\b",
+                           "\\..\\x",
+                           "/etc/passwd",
+                           "//server/share/x",
+                           "\\\\server\\share\\x",
+                           "\\/etc/passwd",
+                           "C:\\x",
+                           "C:x",
+                           "c:/x",
+                           "\\C:\\x"}) {
+    EXPECT_FALSE(ResourcePath(kFolder, QString::fromUtf8(name)).has_value()) << name;
+  }
+}
+
+}  // namespace
+}  // namespace vintra
