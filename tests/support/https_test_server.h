@@ -1,0 +1,87 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vintra {
+
+// A request as the test server received it.
+struct RecordedRequest {
+  std::string method;
+  std::string path;    // without the query
+  std::string target;  // as sent, query included
+  httplib::Headers headers;
+  std::string body;
+};
+
+// A real HTTPS server on 127.0.0.1 for tests, with a self-signed certificate (EC P-256, the IP
+// address 127.0.0.1 as its name) made fresh for each server. It listens on a free port from
+// construction, answers on background threads, and stops in the destructor. Tests add handlers
+// per method and exact path at any time; other requests get 404. Every request is recorded before
+// its handler runs, so a client that got an answer finds its request in the log.
+//   HttpsTestServer server;
+//   server.on("GET", "/a.bin", [](const httplib::Request&, httplib::Response& r) {
+//     r.set_content("abc", "application/octet-stream"); });
+//   ScopedTlsPin pin(server);
+//   ... download server.url("/a.bin") ...
+class HttpsTestServer {
+ public:
+  using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+  HttpsTestServer();
+  ~HttpsTestServer();
+  HttpsTestServer(const HttpsTestServer&) = delete;
+  HttpsTestServer& operator=(const HttpsTestServer&) = delete;
+
+  // Answers method and path (the query is not part of the match) with the handler, replacing an
+  // earlier one.
+  void on(const std::string& method, const std::string& path, Handler handler);
+  // Answers GET path with the body (status 200, or the one given).
+  void serve(const std::string& path, const std::string& body, int status = 200);
+  // Waits this long before handling each following request.
+  void setResponseDelay(std::chrono::milliseconds delay);
+
+  int port() const { return port_; }
+  QString origin() const;                                           // "https://127.0.0.1:PORT"
+  QString url(const std::string& path) const;                       // origin + path
+  QString certificateSha256() const { return certificateSha256_; }  // lower-case hex
+
+  std::vector<RecordedRequest> requests() const;
+  int requestCount(const std::string& path) const;
+
+ private:
+  void dispatch(const httplib::Request& request, httplib::Response& response);
+
+  std::unique_ptr<httplib::SSLServer> server_;
+  QString certificateSha256_;
+  int port_ = 0;
+  std::thread thread_;
+
+  mutable std::mutex lock_;
+  std::map<std::pair<std::string, std::string>, Handler> handlers_;
+  std::vector<RecordedRequest> requests_;
+  std::chrono::milliseconds delay_{0};
+};
+
+// Pins the server's certificate for its origin (TlsTrust) for the life of the guard.
+class ScopedTlsPin {
+ public:
+  explicit ScopedTlsPin(const HttpsTestServer& server);
+  ~ScopedTlsPin();
+  ScopedTlsPin(const ScopedTlsPin&) = delete;
+  ScopedTlsPin& operator=(const ScopedTlsPin&) = delete;
+
+ private:
+  QString origin_;
+};
+
+}  // namespace vintra
