@@ -14,6 +14,9 @@ std::span<const CliCommand> AllCommands() {
                  RunPacket},
       CliCommand{"settings", "", "list the names of the settings that can be overridden",
                  RunSettings},
+      CliCommand{"resources", "DIR BASEURL",
+                 "print the resource list (names, MD5 digests, addresses) of a folder",
+                 RunResources},
   };
   return kCommands;
 }

@@ -10,5 +10,6 @@ int RunAccount(const QStringList& arguments, CliOutput& output);
 int RunMd5(const QStringList& arguments, CliOutput& output);
 int RunPacket(const QStringList& arguments, CliOutput& output);
 int RunSettings(const QStringList& arguments, CliOutput& output);
+int RunResources(const QStringList& arguments, CliOutput& output);
 
 }  // namespace vintra::cli
