@@ -1,10 +1,12 @@
 // Commands that decipher the files Vintra writes for itself: each line is one Base64 text
 // enciphered under a fixed pair.
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/error.h"
 #include "commands.h"
 #include "platform/settings.h"
+#include "storage/enciphered_file.h"
 #include "storage/json_lookup.h"
 #include "storage/text_cipher.h"
 
@@ -34,11 +36,11 @@ bool TakeOnePath(const QStringList& arguments, CliOutput& output, const char* co
 // Data and account files keep their whole content in the first line; later lines are ignored.
 int PrintJsonFile(const QStringList& arguments, CliOutput& output, const char* command) {
   if (!TakeOnePath(arguments, output, command)) return kExitUsage;
-  const QList<QByteArray> lines = ReadLines(arguments[0]);
-  if (lines.isEmpty()) throw FileError(QStringLiteral("%1 is empty").arg(arguments[0]));
-  const QString text =
-      DecryptText(QString::fromLatin1(lines.first()), Settings::instance().dataPair());
-  const Json json = ParseJson(text.toStdString());
+  const QString& path = arguments[0];
+  if (!QFileInfo::exists(path)) throw FileError(QStringLiteral("no such file: %1").arg(path));
+  const std::optional<QString> text = ReadEncipheredFile(path, Settings::instance().dataPair());
+  if (!text) throw FileError(QStringLiteral("%1 is empty").arg(path));
+  const Json json = ParseJson(text->toStdString());
   output.out << QString::fromStdString(json.dump(2)) << '\n';
   return kExitOk;
 }
