@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include "platform/thread_handoff.h"
+
 namespace vintra {
 
 // Without an application object there is no event loop to queue on, so the step runs at once on
@@ -15,13 +17,13 @@ void runOnUi(std::function<void()> step) {
     step();
     return;
   }
-  QMetaObject::invokeMethod(application, std::move(step), Qt::QueuedConnection);
+  QMetaObject::invokeMethod(application, HandOff(std::move(step)), Qt::QueuedConnection);
 }
 
 // Tasks catch and report their own errors. One that lets an exception escape ends the process
 // through std::terminate, which prints the exception's message: never a silent exit.
 void runInPool(std::function<void()> task) {
-  QThreadPool::globalInstance()->start(std::move(task));
+  QThreadPool::globalInstance()->start(HandOff(std::move(task)));
 }
 
 }  // namespace vintra
