@@ -1,0 +1,20 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <ostream>
+#include <string>
+
+namespace vintra::service {
+
+// One access log line: a JSON object with method, path, status and durationMs. The query is never
+// part of the path, and the key in "/api/autoboss/<key>" is written as "{key}": keys are
+// credentials and stay out of logs.
+std::string AccessLogLine(const std::string& method, const std::string& path, int status,
+                          std::chrono::microseconds duration);
+
+// Writes one line per request to the stream (flushed, one writer at a time).
+void InstallAccessLog(httplib::Server& server, std::ostream& out);
+
+}  // namespace vintra::service

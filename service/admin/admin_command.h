@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+#include <ostream>
+
+namespace vintra::service {
+
+// `vintra-service admin [--data DIR] COMMAND ARGUMENTS`: changes the service's configuration in
+// its database (a running service sees the change on its next request). Commands:
+//   show                                  the settings, urls and dashboard values in effect
+//   set-setting NAME VALUE | remove-setting NAME
+//   set-url NAME VALUE                    NAME: FacebookAdmin, UserAgent or Zing_User_Agent
+//   set-dashboard NAME VALUE              NAME: title, notice or accountLimit (a whole number)
+//   add-server ID NAME [--maintenance] | remove-server ID | list-servers
+//   add-sandbox-account NAME PASSWORD | remove-sandbox-account NAME | list-sandbox-accounts
+//   help
+// Listings are one entry per line, fields separated by tabs. Returns the exit status; raises
+// Error("UsageError") for a wrong command line.
+int RunAdminCommand(const QStringList& arguments, std::ostream& out);
+
+}  // namespace vintra::service

@@ -1,0 +1,63 @@
+#include "service/api/account_handlers.h"
+
+#include "remote/remote_resource_manager.h"
+#include "remote/service_envelope.h"
+#include "service/api/bad_request.h"
+#include "service/api/json_answer.h"
+#include "service/api/key_check.h"
+#include "service/api/received_envelope.h"
+
+namespace vintra::service {
+
+namespace {
+
+const EnvelopeOperation& OperationOf(AccountChange change) {
+  return change == AccountChange::Add ? envelope_operations::kAddAccount
+                                      : envelope_operations::kRemoveAccount;
+}
+
+void ChangeAccount(ServiceContext& context, AccountChange change, const std::string& body) {
+  const ReceivedEnvelope envelope =
+      ReceivedEnvelope::open(body, (context.settings.*OperationOf(change).requestPair)());
+  const QString name = envelope.text("z_acc");
+  const QString key = envelope.text("key");
+  const QString changeLabel =
+      context.settings.text(change == AccountChange::Add ? QStringLiteral("service.addLabel")
+                                                         : QStringLiteral("service.removeLabel"));
+  envelope.verifyChecksum({name, key, envelope.text("deviceId"), envelope.text("sessionId"),
+                           context.settings.text(QStringLiteral("service.providerLabel")),
+                           changeLabel});
+  RequireIssuedKey(context.store, key);
+  if (change == AccountChange::Add) {
+    context.store.addAccount(key, name);
+  } else {
+    context.store.removeAccount(key, name);
+  }
+}
+
+void AddChangeRoute(httplib::Server& server, ServiceContext& context, AccountChange change) {
+  server.Post(OperationOf(change).path,
+              [&context, change](const httplib::Request& request, httplib::Response& response) {
+                ChangeAccount(context, change, request.body);
+                AnswerJson(response, Json{{"status", "ok"}});
+              });
+}
+
+}  // namespace
+
+void AddAccountRoutes(httplib::Server& server, ServiceContext& context) {
+  AddChangeRoute(server, context, AccountChange::Add);
+  AddChangeRoute(server, context, AccountChange::Remove);
+  server.Get("/api/zusername/list",
+             [&context](const httplib::Request& request, httplib::Response& response) {
+               if (!request.has_param("key"))
+                 throw BadRequest(QStringLiteral("The key is missing"));
+               Json names = Json::array();
+               const QString key = QString::fromStdString(request.get_param_value("key"));
+               for (const QString& name : context.store.accounts(key))
+                 names.push_back(name.toStdString());
+               AnswerJson(response, names);
+             });
+}
+
+}  // namespace vintra::service

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+#include "storage/cipher_pair.h"
+#include "storage/json_lookup.h"
+
+namespace vintra::service {
+
+// An enveloped request body as the service receives it: Base64 of the JSON object enciphered
+// under the operation's request pair. Every failure raises BadRequest.
+class ReceivedEnvelope {
+ public:
+  // Deciphers and parses the body; it must hold a JSON object.
+  static ReceivedEnvelope open(const std::string& body, const CipherPair& pair);
+
+  // A member that must be a JSON string.
+  QString text(const char* member) const;
+  // A member that must be an array of JSON strings.
+  QStringList texts(const char* member) const;
+
+  // Checks the member "checksum" against the MD5 of the parts joined by "|", which the handler
+  // takes from the received members in the operation's order.
+  void verifyChecksum(const QStringList& parts) const;
+
+ private:
+  explicit ReceivedEnvelope(Json body) : body_(std::move(body)) {}
+  Json body_;
+};
+
+}  // namespace vintra::service

@@ -1,0 +1,92 @@
+#include "service/options.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "app/error.h"
+
+namespace vintra::service {
+
+namespace {
+
+constexpr int kLargestPort = 65535;
+
+[[noreturn]] void Refuse(const QString& message) {
+  throw Error("UsageError", message + QStringLiteral("\n\n") + ServiceUsage());
+}
+
+// Splits "--name=value" and "--name value"; `next` is advanced past a value it takes.
+QString ValueOf(const QStringList& arguments, qsizetype& next, const QString& name,
+                const QString& inlineValue, bool hasInlineValue) {
+  if (hasInlineValue) return inlineValue;
+  if (next + 1 >= arguments.size()) Refuse(QStringLiteral("%1 needs a value").arg(name));
+  return arguments[++next];
+}
+
+int PortOf(const QString& text) {
+  bool isNumber = false;
+  const int port = text.toInt(&isNumber);
+  if (!isNumber || port < 0 || port > kLargestPort) {
+    Refuse(QStringLiteral("Not a port number: %1").arg(text));
+  }
+  return port;
+}
+
+}  // namespace
+
+ServiceOptions ParseServiceOptions(const QStringList& arguments) {
+  ServiceOptions options;
+  for (qsizetype next = 0; next < arguments.size(); ++next) {
+    const QString& argument = arguments[next];
+    const qsizetype equals = argument.indexOf(QLatin1Char('='));
+    const bool hasInlineValue = argument.startsWith(QLatin1String("--")) && equals > 0;
+    const QString name = hasInlineValue ? argument.left(equals) : argument;
+    const QString inlineValue = hasInlineValue ? argument.mid(equals + 1) : QString();
+    const auto value = [&] { return ValueOf(arguments, next, name, inlineValue, hasInlineValue); };
+    if (name == QLatin1String("--address")) {
+      options.address = value();
+    } else if (name == QLatin1String("--port")) {
+      options.port = PortOf(value());
+    } else if (name == QLatin1String("--data")) {
+      options.dataFolder = value();
+    } else if (name == QLatin1String("--resources")) {
+      options.resourceFolder = value();
+    } else if (name == QLatin1String("--publisher-sandbox") && !hasInlineValue) {
+      options.publisherSandbox = true;
+    } else if ((name == QLatin1String("--help") || name == QLatin1String("-h")) &&
+               !hasInlineValue) {
+      options.showHelp = true;
+    } else {
+      Refuse(QStringLiteral("Unknown option: %1").arg(argument));
+    }
+  }
+  if (options.dataFolder.isEmpty()) options.dataFolder = DefaultDataFolder();
+  if (options.resourceFolder.isEmpty()) {
+    options.resourceFolder = QDir(options.dataFolder).filePath(QStringLiteral("resources"));
+  }
+  return options;
+}
+
+QString DefaultDataFolder() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+      .filePath(QStringLiteral("vintra-service"));
+}
+
+QString ServiceUsage() {
+  return QStringLiteral(
+             "Usage:\n"
+             "  vintra-service [--address A] [--port N] [--data DIR] [--resources DIR]\n"
+             "                 [--publisher-sandbox]\n"
+             "  vintra-service admin [--data DIR] COMMAND [ARGUMENTS]\n"
+             "\n"
+             "  --address A          address to listen on (default 127.0.0.1)\n"
+             "  --port N             port to listen on (default 8443; 0 picks a free port)\n"
+             "  --data DIR           database and certificate folder (default %1)\n"
+             "  --resources DIR      game resource folder (default DIR/resources)\n"
+             "  --publisher-sandbox  also answer the publisher's paths, for offline demos\n"
+             "\n"
+             "Run \"vintra-service admin help\" for the admin commands.")
+      .arg(DefaultDataFolder());
+}
+
+}  // namespace vintra::service

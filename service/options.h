@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vintra::service {
+
+// How `vintra-service` runs:
+//   --address A            address to listen on (default 127.0.0.1)
+//   --port N               port to listen on (default 8443; 0 picks a free one)
+//   --data DIR             data folder: database and certificate (default DefaultDataFolder())
+//   --resources DIR        game resource folder (default DIR/resources of the data folder)
+//   --publisher-sandbox    also answer the publisher's login and game-key paths, for demos
+// Options may also be written "--name=value".
+struct ServiceOptions {
+  QString address = QStringLiteral("127.0.0.1");
+  int port = 8443;
+  QString dataFolder;
+  QString resourceFolder;
+  bool publisherSandbox = false;
+  bool showHelp = false;
+};
+
+// Raises Error("UsageError") for an unknown option, a missing value or a bad port.
+ServiceOptions ParseServiceOptions(const QStringList& arguments);
+
+// $XDG_DATA_HOME/vintra-service (~/.local/share/vintra-service).
+QString DefaultDataFolder();
+
+// The usage text of the program, admin command included.
+QString ServiceUsage();
+
+}  // namespace vintra::service

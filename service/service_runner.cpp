@@ -1,0 +1,23 @@
+#include "service/service_runner.h"
+
+#include "service/shutdown_signals.h"
+#include "service/vintra_service.h"
+
+namespace vintra::service {
+
+int RunService(const ServiceOptions& options, std::ostream& out) {
+  VintraService service(options, out);
+  const ShutdownSignals signals([&service] { service.stop(); });
+  service.bind();
+  out << "certificate sha256 " << service.certificateSha256().toStdString() << std::endl;
+  if (options.publisherSandbox) {
+    out << "publisher sandbox: not part of this build yet; the service runs without it"
+        << std::endl;
+  }
+  out << "listening " << service.origin().toStdString() << std::endl;
+  service.run();
+  out << "stopped" << std::endl;
+  return 0;
+}
+
+}  // namespace vintra::service

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace vintra::service {
+
+// One boss configuration as a key holds it: its id, its name and one buff text per turn.
+struct BossConfig {
+  QString id;
+  QString name;
+  QStringList buffs;
+  bool operator==(const BossConfig&) const = default;
+};
+
+// A game server offered on the server selector page.
+struct GameServer {
+  QString id;
+  QString name;
+  bool maintenance = false;
+  bool operator==(const GameServer&) const = default;
+};
+
+// A publisher account that the offline publisher sandbox accepts.
+struct SandboxAccount {
+  QString username;
+  QString password;
+  bool operator==(const SandboxAccount&) const = default;
+};
+
+// Named texts that the operator configures, each kind in a table of its own:
+//   Settings   the "settings" of the start-up answer (name -> valueString)
+//   Urls       the "urls" of the start-up answer
+//   Dashboard  the dashboard values of the service session (title, notice, accountLimit)
+enum class ValueTable { Settings, Urls, Dashboard };
+
+using NamedValues = std::vector<std::pair<QString, QString>>;
+
+// Everything the service keeps. Implementations are safe to call from several threads at once.
+// Texts are stored and returned exactly as given (any characters, U+0000 included). Failures of
+// the storage itself raise Error("StorageError").
+class ServiceStore {
+ public:
+  virtual ~ServiceStore() = default;
+
+  // The key of the device, issued on its first call and the same on every later one.
+  virtual QString keyForDevice(const QString& deviceId) = 0;
+  virtual bool keyExists(const QString& key) = 0;
+
+  // Saved publisher accounts of a key, in the order they were first added. Adding a name the
+  // key already has keeps its place; removing a name it lacks does nothing.
+  virtual void addAccount(const QString& key, const QString& name) = 0;
+  virtual void removeAccount(const QString& key, const QString& name) = 0;
+  virtual QStringList accounts(const QString& key) = 0;
+
+  // Boss configurations of a key, in the order they were first saved. Saving an id the key
+  // already has replaces its name and buffs in place.
+  virtual void saveBossConfig(const QString& key, const BossConfig& config) = 0;
+  virtual void removeBossConfig(const QString& key, const QString& id) = 0;
+  virtual std::vector<BossConfig> bossConfigs(const QString& key) = 0;
+
+  // Operator values, listed by name.
+  virtual void setValue(ValueTable table, const QString& name, const QString& value) = 0;
+  virtual void removeValue(ValueTable table, const QString& name) = 0;
+  virtual NamedValues values(ValueTable table) = 0;
+
+  // Game servers, in the order they were first added; adding an id again replaces its name and
+  // maintenance flag in place.
+  virtual void putServer(const GameServer& server) = 0;
+  virtual void removeServer(const QString& id) = 0;
+  virtual std::vector<GameServer> servers() = 0;
+
+  // Sandbox accounts, listed by user name; putting a name again replaces its password.
+  virtual void putSandboxAccount(const SandboxAccount& account) = 0;
+  virtual void removeSandboxAccount(const QString& username) = 0;
+  virtual std::vector<SandboxAccount> sandboxAccounts() = 0;
+};
+
+}  // namespace vintra::service

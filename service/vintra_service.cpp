@@ -1,0 +1,113 @@
+#include "service/vintra_service.h"
+
+#include <QDir>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "app/error.h"
+#include "service/access_log.h"
+#include "service/api/account_handlers.h"
+#include "service/api/bad_request.h"
+#include "service/api/boss_handlers.h"
+#include "service/api/game_server_page.h"
+#include "service/api/resource_routes.h"
+#include "service/api/setup_handler.h"
+#include "service/storage/service_database.h"
+
+namespace vintra::service {
+
+namespace {
+
+// Envelopes are small; nothing the launcher sends comes near this.
+constexpr std::size_t kLargestBody = 1024 * 1024;
+
+const QString& PreparedFolder(const QString& folder) {
+  if (!QDir().mkpath(folder)) {
+    throw Error("FileError", QStringLiteral("The data folder cannot be made: %1").arg(folder));
+  }
+  return folder;
+}
+
+QString OriginOf(const QString& address, int port) {
+  const QString host = address.contains(QLatin1Char(':')) ? u'[' + address + u']' : address;
+  return QStringLiteral("https://%1:%2").arg(host).arg(port);
+}
+
+// A refused request gets 400 and the reason; anything else is the service's fault: 500, with the
+// details on standard error only.
+void AnswerFailure(const httplib::Request& request, httplib::Response& response,
+                   std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const BadRequest& refusal) {
+    response.status = 400;
+    response.set_content(refusal.what(), "text/plain; charset=utf-8");
+  } catch (const std::exception& error) {
+    std::cerr << "vintra-service: " << request.method << ' ' << request.path
+              << " failed: " << error.what() << std::endl;
+    response.status = 500;
+    response.set_content("Internal error", "text/plain");
+  }
+}
+
+}  // namespace
+
+VintraService::VintraService(const ServiceOptions& options, std::ostream& accessLog)
+    : options_(options),
+      certificate_(LoadOrCreateCertificate(PreparedFolder(options.dataFolder))),
+      store_(OpenServiceDatabase(options.dataFolder)),
+      resources_(ResourceCatalog::scan(options.resourceFolder)),
+      context_{*store_, resources_, Settings::instance(), QString()},
+      server_(std::make_unique<httplib::SSLServer>(certificate_.certificate.get(),
+                                                   certificate_.key.get())) {
+  if (!server_->is_valid()) {
+    throw Error("ListenError", QStringLiteral("The TLS set-up of the service failed"));
+  }
+  server_->set_payload_max_length(kLargestBody);
+  server_->set_exception_handler(AnswerFailure);
+  InstallAccessLog(*server_, accessLog);
+  addRoutes();
+}
+
+VintraService::~VintraService() = default;
+
+void VintraService::addRoutes() {
+  AddSetupRoute(*server_, context_);
+  AddAccountRoutes(*server_, context_);
+  AddBossRoutes(*server_, context_);
+  AddGameServerRoute(*server_, context_);
+  AddResourceRoutes(*server_, context_);
+}
+
+int VintraService::bind() {
+  const std::string address = options_.address.toStdString();
+  const int port = options_.port == 0 ? server_->bind_to_any_port(address)
+                   : server_->bind_to_port(address, options_.port) ? options_.port
+                                                                   : -1;
+  if (port <= 0) {
+    throw Error(
+        "ListenError",
+        QStringLiteral("Cannot listen on %1 port %2").arg(options_.address).arg(options_.port));
+  }
+  context_.origin = OriginOf(options_.address, port);
+  return port;
+}
+
+void VintraService::run() {
+  running_ = true;
+  if (!stopRequested_) server_->listen_after_bind();
+  running_ = false;
+}
+
+void VintraService::stop() {
+  stopRequested_ = true;
+  // The server ignores a stop until it listens: a run that has begun is given the moment it
+  // needs. A run that begins later sees the request and does not listen at all.
+  while (running_ && !server_->is_running()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  server_->stop();
+}
+
+}  // namespace vintra::service

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <ostream>
+
+#include "service/api/service_context.h"
+#include "service/certificate.h"
+#include "service/options.h"
+#include "service/resource_catalog.h"
+#include "service/storage/service_store.h"
+
+namespace vintra::service {
+
+// The reference remote service: HTTPS with its own certificate, the API of the launcher, the
+// game resources, and its storage in the data folder. Construction prepares everything (the
+// data folder, certificate, database and resource digests); bind() opens the port; run() serves
+// on the calling thread until stop() is called from another.
+//   VintraService service(options, std::cout);
+//   service.bind();
+//   std::thread serving([&] { service.run(); });
+//   ...
+//   service.stop();
+//   serving.join();
+class VintraService {
+ public:
+  // Requests are logged to accessLog, which must outlive the service.
+  VintraService(const ServiceOptions& options, std::ostream& accessLog);
+  ~VintraService();
+  VintraService(const VintraService&) = delete;
+  VintraService& operator=(const VintraService&) = delete;
+
+  // Opens the listening socket and returns its port. Raises Error("ListenError") when the
+  // address or port cannot be used.
+  int bind();
+  // Serves until stop(); returns at once if stop() came first.
+  void run();
+  // Any thread may call it, before, during or after run().
+  void stop();
+
+  QString origin() const { return context_.origin; }  // after bind()
+  const QString& certificateSha256() const { return certificate_.sha256; }
+
+ private:
+  void addRoutes();
+
+  ServiceOptions options_;
+  ServiceCertificate certificate_;
+  std::unique_ptr<ServiceStore> store_;
+  ResourceCatalog resources_;
+  ServiceContext context_;
+  std::unique_ptr<httplib::SSLServer> server_;
+  std::atomic<bool> running_ = false;
+  std::atomic<bool> stopRequested_ = false;
+};
+
+}  // namespace vintra::service
