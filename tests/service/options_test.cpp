@@ -1,0 +1,44 @@
+#include "service/options.h"
+
+#include <gtest/gtest.h>
+
+#include "app/error.h"
+
+namespace vintra::service {
+namespace {
+
+TEST(ServiceOptionsTest, DefaultsListenOnLoopbackWithResourcesInTheDataFolder) {
+  const ServiceOptions options = ParseServiceOptions({"--data", "/srv/data"});
+  EXPECT_EQ(options.address, "127.0.0.1");
+  EXPECT_EQ(options.port, 8443);
+  EXPECT_EQ(options.resourceFolder, "/srv/data/resources");
+  EXPECT_FALSE(options.publisherSandbox);
+  EXPECT_EQ(ParseServiceOptions({}).dataFolder, DefaultDataFolder());
+}
+
+TEST(ServiceOptionsTest, ReadsEveryOptionInBothForms) {
+  const ServiceOptions options = ParseServiceOptions(
+      {"--address=::1", "--port", "0", "--data=/d", "--resources", "/r", "--publisher-sandbox"});
+  EXPECT_EQ(options.address, "::1");
+  EXPECT_EQ(options.port, 0);
+  EXPECT_EQ(options.dataFolder, "/d");
+  EXPECT_EQ(options.resourceFolder, "/r");
+  EXPECT_TRUE(options.publisherSandbox);
+}
+
+TEST(ServiceOptionsTest, RefusesWhatItDoesNotKnow) {
+  for (const QStringList& arguments :
+       {QStringList{"--port", "65536"}, QStringList{"--port", "-1"}, QStringList{"--port=x"},
+        QStringList{"--data"}, QStringList{"--verbose"}, QStringList{"stray"},
+        QStringList{"--publisher-sandbox=yes"}}) {
+    try {
+      ParseServiceOptions(arguments);
+      ADD_FAILURE() << "accepted " << arguments.join(' ').toStdString();
+    } catch (const Error& error) {
+      EXPECT_EQ(error.typeName(), "UsageError") << arguments.join(' ').toStdString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vintra::service

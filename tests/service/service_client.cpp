@@ -1,0 +1,81 @@
+#include "service/service_client.h"
+
+#include <QUrl>
+
+#include "platform/os_services.h"
+#include "platform/session_id.h"
+#include "remote/startup_exchange.h"
+#include "storage/text_cipher.h"
+
+namespace vintra::service::test {
+
+namespace {
+
+ServiceEnvelope BossEnvelope(const QString& key, const QString& id) {
+  const QString deviceId = osServices().deviceId();
+  ServiceEnvelope envelope;
+  envelope.checksumParts = {id, key, SessionId(), deviceId};
+  envelope.members["key"] = key.toStdString();
+  envelope.members["deviceId"] = deviceId.toStdString();
+  envelope.members["sessionId"] = SessionId().toStdString();
+  envelope.members["id"] = id.toStdString();
+  return envelope;
+}
+
+Json GetJson(const QString& url) {
+  const Answer answer = Get(url);
+  if (answer.status != 200) return Json("status " + std::to_string(answer.status));
+  return ParseJson(answer.body.toStdString());
+}
+
+}  // namespace
+
+Answer PostEnvelopeTo(const RunningService& service, const EnvelopeOperation& operation,
+                      const ServiceEnvelope& envelope) {
+  const QString cipherText = EncryptText(QString::fromStdString(envelope.plainText()),
+                                         (Settings::instance().*operation.requestPair)());
+  return Post(service.url(QLatin1String(operation.path)), cipherText.toLatin1());
+}
+
+Json RequestSetup(const RunningService& service) {
+  const Answer answer = PostEnvelopeTo(service, envelope_operations::kSetup, SetupEnvelope());
+  const QString plainText =
+      DecryptText(QString::fromLatin1(answer.body), Settings::instance().setupAnswerPair());
+  return ParseJson(plainText.toStdString());
+}
+
+QString KeyOfThisDevice(const RunningService& service) {
+  return Lookup<QString>(RequestSetup(service), "session.key");
+}
+
+ServiceEnvelope SaveBossEnvelope(const QString& key, const QString& id, const QString& name,
+                                 const QStringList& buffs) {
+  ServiceEnvelope envelope = BossEnvelope(key, id);
+  envelope.members["name"] = name.toStdString();
+  envelope.members["buffs"] = Json::array();
+  for (const QString& buff : buffs) envelope.members["buffs"].push_back(buff.toStdString());
+  return envelope;
+}
+
+ServiceEnvelope RemoveBossEnvelope(const QString& key, const QString& id) {
+  return BossEnvelope(key, id);
+}
+
+Json AccountList(const RunningService& service, const QString& key) {
+  return GetJson(service.url(QStringLiteral("/api/zusername/list?key=") +
+                             QString::fromLatin1(QUrl::toPercentEncoding(key))));
+}
+
+Json BossList(const RunningService& service, const QString& key) {
+  return GetJson(service.url(QStringLiteral("/api/autoboss/") +
+                             QString::fromLatin1(QUrl::toPercentEncoding(key))));
+}
+
+QStringList Texts(const Json& array) {
+  QStringList texts;
+  for (const Json& element : array)
+    texts.append(QString::fromStdString(element.get<std::string>()));
+  return texts;
+}
+
+}  // namespace vintra::service::test

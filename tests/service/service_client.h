@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "remote/service_envelope.h"
+#include "service/running_service.h"
+#include "storage/json_lookup.h"
+
+namespace vintra::service::test {
+
+// The launcher's boss operations (the same pair as the account operations).
+inline constexpr EnvelopeOperation kSaveBoss{"/api/autoboss/save", &Settings::accountRequestPair};
+inline constexpr EnvelopeOperation kRemoveBoss{"/api/autoboss/remove",
+                                               &Settings::accountRequestPair};
+
+// Enciphers the envelope under the operation's request pair, as the launcher does, and posts it
+// to the service.
+Answer PostEnvelopeTo(const RunningService& service, const EnvelopeOperation& operation,
+                      const ServiceEnvelope& envelope);
+
+// The launcher's start-up request for this process's device (the installed OS services): the
+// answer deciphered under the start-up answer pair and parsed. Raises when that fails.
+Json RequestSetup(const RunningService& service);
+// The key the start-up answer gives this process's device.
+QString KeyOfThisDevice(const RunningService& service);
+
+// Boss envelopes as the launcher builds them: checksum over id|key|sessionId|deviceId; save
+// adds name and buffs.
+ServiceEnvelope SaveBossEnvelope(const QString& key, const QString& id, const QString& name,
+                                 const QStringList& buffs);
+ServiceEnvelope RemoveBossEnvelope(const QString& key, const QString& id);
+
+// GET "/api/zusername/list?key=" and "/api/autoboss/<key>", parsed.
+Json AccountList(const RunningService& service, const QString& key);
+Json BossList(const RunningService& service, const QString& key);
+
+// The texts of a JSON array of strings.
+QStringList Texts(const Json& array);
+
+}  // namespace vintra::service::test

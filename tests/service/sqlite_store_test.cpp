@@ -1,0 +1,106 @@
+#include "service/storage/sqlite_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/error.h"
+#include "service/configured_values.h"
+#include "service/storage/schema.h"
+#include "service/storage/sqlite_database.h"
+
+namespace vintra::service {
+namespace {
+
+class SqliteStoreTest : public testing::Test {
+ protected:
+  QString path() const { return data_.filePath(QStringLiteral("service.sqlite3")); }
+  std::int64_t pragma(const char* sql) {
+    SqliteDatabase database(path());
+    SqliteStatement query(database, sql);
+    query.step();
+    return query.number(0);
+  }
+
+  QTemporaryDir data_;
+};
+
+TEST_F(SqliteStoreTest, NewDatabaseIsMigratedToTheLatestVersionInWalMode) {
+  { SqliteStore store(path()); }
+  EXPECT_EQ(pragma("PRAGMA user_version"), LatestSchemaVersion());
+  SqliteDatabase database(path());
+  SqliteStatement mode(database, "PRAGMA journal_mode");
+  mode.step();
+  EXPECT_EQ(mode.text(0), "wal");
+}
+
+TEST_F(SqliteStoreTest, ReopeningKeepsEverythingAndChangesNoVersion) {
+  QString key;
+  {
+    SqliteStore store(path());
+    key = store.keyForDevice(QStringLiteral("device"));
+    store.addAccount(key, QStringLiteral("an"));
+    store.saveBossConfig(key, {QStringLiteral("id"), QStringLiteral("name"), {"1", "2"}});
+    store.putServer({QStringLiteral("1"), QStringLiteral("Server"), true});
+  }
+  SqliteStore reopened(path());
+  EXPECT_EQ(reopened.keyForDevice(QStringLiteral("device")), key);
+  EXPECT_TRUE(reopened.keyExists(key));
+  EXPECT_FALSE(reopened.keyExists(QStringLiteral("device")));
+  EXPECT_EQ(reopened.accounts(key), QStringList({"an"}));
+  EXPECT_EQ(reopened.bossConfigs(key),
+            std::vector<BossConfig>({{QStringLiteral("id"), QStringLiteral("name"), {"1", "2"}}}));
+  EXPECT_EQ(reopened.servers(),
+            std::vector<GameServer>({{QStringLiteral("1"), QStringLiteral("Server"), true}}));
+  EXPECT_EQ(pragma("PRAGMA user_version"), LatestSchemaVersion());
+}
+
+TEST_F(SqliteStoreTest, DatabaseOfANewerVersionIsRefused) {
+  {
+    SqliteDatabase database(path());
+    database.execute("PRAGMA user_version = 99");
+  }
+  try {
+    SqliteStore store(path());
+    FAIL() << "opened";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.typeName(), "StorageError");
+  }
+  EXPECT_EQ(pragma("PRAGMA user_version"), 99);
+}
+
+TEST_F(SqliteStoreTest, ServersKeepTheirPlaceWhenReplaced) {
+  SqliteStore store(path());
+  store.putServer({QStringLiteral("9"), QStringLiteral("nine"), false});
+  store.putServer({QStringLiteral("10"), QStringLiteral("ten"), false});
+  store.putServer({QStringLiteral("9"), QStringLiteral("nine again"), true});
+  store.removeServer(QStringLiteral("missing"));
+
+  EXPECT_EQ(store.servers(),
+            std::vector<GameServer>({{QStringLiteral("9"), QStringLiteral("nine again"), true},
+                                     {QStringLiteral("10"), QStringLiteral("ten"), false}}));
+}
+
+TEST_F(SqliteStoreTest, EffectiveValuesAreDefaultsReplacedByStoredOnesThenTheRest) {
+  SqliteStore store(path());
+  const Settings settings = Settings::defaults();
+  store.setValue(ValueTable::Settings, QStringLiteral("ZZZ_EXTRA"), QStringLiteral("z"));
+  store.setValue(ValueTable::Settings, QStringLiteral("AAA_EXTRA"), QStringLiteral("a"));
+  store.setValue(ValueTable::Settings, QStringLiteral("CLIENT_V3_VERSION"),
+                 QStringLiteral("v3.0.17"));
+
+  NamedValues expected = DefaultValues(ValueTable::Settings, settings);
+  expected[0].second = QStringLiteral("v3.0.17");
+  expected.emplace_back(QStringLiteral("AAA_EXTRA"), QStringLiteral("a"));
+  expected.emplace_back(QStringLiteral("ZZZ_EXTRA"), QStringLiteral("z"));
+  EXPECT_EQ(EffectiveValues(ValueTable::Settings, store, settings), expected);
+
+  store.removeValue(ValueTable::Settings, QStringLiteral("CLIENT_V3_VERSION"));
+  EXPECT_EQ(EffectiveValues(ValueTable::Settings, store, settings)[0].second, "v3.0.18");
+  EXPECT_EQ(EffectiveValues(ValueTable::Urls, store, settings),
+            DefaultValues(ValueTable::Urls, settings))
+      << "each kind of value has a table of its own";
+}
+
+}  // namespace
+}  // namespace vintra::service
