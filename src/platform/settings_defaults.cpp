@@ -41,6 +41,8 @@ constexpr auto kSettings = std::to_array<SettingDefinition>({
      "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
      "Chrome/107.0.0.0 Safari/537.36 Edg/107.0.1418.28 VoreZaziri/2.0",
      kText},
+    // How long an HTTP request may go without receiving any data before it is given up.
+    {"http.readTimeoutMs", "30000", kText},
 });
 
 }  // namespace
