@@ -3,40 +3,26 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "app/log.h"
 #include "platform/settings.h"
+#include "storage/data_file_helpers.h"
 #include "storage/text_cipher.h"
+#include "support/cli_runner.h"
 #include "support/fake_os_services.h"
 
 namespace vintra {
 namespace {
 
-struct CliRun {
-  int exitCode;
-  QString out;
-  QString err;
-};
-
-CliRun RunCli(const QStringList& arguments, const QByteArray& input = {}) {
-  QProcess process;
-  process.start(QStringLiteral(VINTRA_CLI_PATH), arguments);
-  process.write(input);
-  process.closeWriteChannel();
-  EXPECT_TRUE(process.waitForFinished(30000));
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
-}
+using test::CliRun;
+using test::RunVintraCli;
 
 class VintraCliTest : public testing::Test {
  protected:
   QString writeFile(const QString& name, const QByteArray& content) {
     const QString path = folder_.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    test::WriteBytes(path, content);
     return path;
   }
 
@@ -44,12 +30,12 @@ class VintraCliTest : public testing::Test {
 };
 
 TEST_F(VintraCliTest, HelpListsEveryCommandAndUnknownCommandsAreRefused) {
-  const CliRun help = RunCli({QStringLiteral("--help")});
+  const CliRun help = RunVintraCli({QStringLiteral("--help")});
   EXPECT_EQ(help.exitCode, 0);
   for (const char* command : {"log", "data", "account", "md5", "packet", "settings"}) {
     EXPECT_TRUE(help.out.contains(QLatin1String(command))) << command;
   }
-  const CliRun unknown = RunCli({QStringLiteral("frobnicate")});
+  const CliRun unknown = RunVintraCli({QStringLiteral("frobnicate")});
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_TRUE(unknown.err.contains(QLatin1String("unknown command 'frobnicate'")));
 }
@@ -60,7 +46,7 @@ TEST_F(VintraCliTest, LogDeciphersTheFileTheProgramWrote) {
   VtLogFormat(QStringLiteral("Err03: %s: %s"), "Error", "Kết nối thất bại");
   QCoreApplication::processEvents();
 
-  const CliRun run = RunCli({QStringLiteral("log"), LogFilePath()});
+  const CliRun run = RunVintraCli({QStringLiteral("log"), LogFilePath()});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, QStringLiteral("plain entry\nErr03: Error: Kết nối thất bại\n"));
 }
@@ -70,7 +56,8 @@ TEST_F(VintraCliTest, LogReportsUnreadableLinesAndPrintsTheRest) {
   const QByteArray content = EncryptText(QStringLiteral("first"), pair).toLatin1() +
                              "\r\nnot base64 at all!\r\n" +
                              EncryptText(QStringLiteral("third"), pair).toLatin1() + "\r\n";
-  const CliRun run = RunCli({QStringLiteral("log"), writeFile(QStringLiteral("log.txt"), content)});
+  const CliRun run =
+      RunVintraCli({QStringLiteral("log"), writeFile(QStringLiteral("log.txt"), content)});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, QStringLiteral("first\nthird\n"));
   EXPECT_TRUE(run.err.contains(QLatin1String("line 2 is unreadable")));
@@ -81,7 +68,7 @@ TEST_F(VintraCliTest, DataAndAccountPrintTheFilesJson) {
   const QByteArray line = EncryptText(json, Settings::instance().dataPair()).toLatin1() + "\r\n";
   const QString path = writeFile(QStringLiteral("Data.vt"), line + "ignored second line\r\n");
   for (const char* command : {"data", "account"}) {
-    const CliRun run = RunCli({QLatin1String(command), path});
+    const CliRun run = RunVintraCli({QLatin1String(command), path});
     EXPECT_EQ(run.exitCode, 0) << command;
     EXPECT_TRUE(run.out.contains(QStringLiteral("\"username\": \"người chơi\""))) << command;
     EXPECT_LT(run.out.indexOf(QLatin1String("username")), run.out.indexOf(QLatin1String("cookies")))
@@ -103,7 +90,7 @@ TEST_F(VintraCliTest, UnreadableInputGetsAMessageAndNonZeroExit) {
       {{QStringLiteral("md5"), missing}, {}},     {{QStringLiteral("packet")}, "<invoke name="},
   };
   for (const Case& c : cases) {
-    const CliRun run = RunCli(c.arguments, c.input);
+    const CliRun run = RunVintraCli(c.arguments, c.input);
     EXPECT_EQ(run.exitCode, 1) << c.arguments.join(u' ').toStdString();
     EXPECT_FALSE(run.err.trimmed().isEmpty()) << c.arguments.join(u' ').toStdString();
   }
@@ -111,13 +98,13 @@ TEST_F(VintraCliTest, UnreadableInputGetsAMessageAndNonZeroExit) {
 
 TEST_F(VintraCliTest, Md5PrintsDigestAndPathPerFile) {
   const QString path = writeFile(QStringLiteral("abc.bin"), "abc");
-  const CliRun run = RunCli({QStringLiteral("md5"), path});
+  const CliRun run = RunVintraCli({QStringLiteral("md5"), path});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, QStringLiteral("900150983cd24fb0d6963f7d28e17f72  %1\n").arg(path));
 }
 
 TEST_F(VintraCliTest, PacketPrintsNameAndArguments) {
-  const CliRun run = RunCli(
+  const CliRun run = RunVintraCli(
       {QStringLiteral("packet")},
       R"(<invoke name="_tool_client_msg" returntype="xml"><arguments><string>{"event":"x"}</string><number>12.5</number></arguments></invoke>)");
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -126,7 +113,7 @@ TEST_F(VintraCliTest, PacketPrintsNameAndArguments) {
 }
 
 TEST_F(VintraCliTest, SettingsListsNamesButNeverValues) {
-  const CliRun run = RunCli({QStringLiteral("settings")});
+  const CliRun run = RunVintraCli({QStringLiteral("settings")});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.out.contains(QLatin1String("log.key")));
   const QByteArray logKeyHex = Settings::instance().logPair().key.toHex();

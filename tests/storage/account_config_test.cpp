@@ -8,6 +8,7 @@
 #include "app/error.h"
 #include "storage/data_file_helpers.h"
 #include "storage/data_paths.h"
+#include "support/cli_runner.h"
 #include "support/fake_os_services.h"
 
 namespace vintra {
@@ -90,7 +91,7 @@ TEST_F(AccountConfigTest, SaveWritesEveryMemberInFieldOrderAndLoadReadsThemBack)
   EXPECT_EQ(loaded->ToJson(), account.ToJson());
   EXPECT_EQ(loaded->Username(), QStringLiteral("Người Chơi"));
 
-  const test::CliResult cli = test::RunVintraCli({QStringLiteral("account"), path});
+  const test::CliRun cli = test::RunVintraCli({QStringLiteral("account"), path});
   EXPECT_EQ(cli.exitCode, 0);
   EXPECT_TRUE(cli.out.contains(QStringLiteral("\"Người Chơi\""))) << cli.out.toStdString();
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 
 #include "platform/settings.h"
 #include "storage/text_cipher.h"
@@ -29,13 +28,6 @@ QByteArray EncipheredLine(const QString& text) {
 QString DecipheredFirstLine(const QString& path) {
   const QByteArray line = ReadBytes(path).split('\r').first();
   return DecryptText(QString::fromLatin1(line), Settings::instance().dataPair());
-}
-
-CliResult RunVintraCli(const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral(VINTRA_CLI_PATH), arguments);
-  EXPECT_TRUE(process.waitForFinished(30000));
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput())};
 }
 
 }  // namespace vintra::test

@@ -13,11 +13,4 @@ QByteArray EncipheredLine(const QString& text);
 // The JSON object in the first line of a file that Vintra wrote.
 QString DecipheredFirstLine(const QString& path);
 
-// Runs vintra-cli with the arguments; its exit code and standard output.
-struct CliResult {
-  int exitCode;
-  QString out;
-};
-CliResult RunVintraCli(const QStringList& arguments);
-
 }  // namespace vintra::test

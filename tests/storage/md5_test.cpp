@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "app/error.h"
+#include "storage/data_file_helpers.h"
 
 namespace vintra {
 namespace {
@@ -36,9 +37,7 @@ class Md5Test : public testing::Test {
  protected:
   QString WriteFile(const QString& name, const QByteArray& content) {
     const QString path = folder_.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
+    test::WriteBytes(path, content);
     return path;
   }
 

@@ -17,6 +17,7 @@
 #include "storage/data_paths.h"
 #include "storage/game_resource_update.h"
 #include "storage/md5.h"
+#include "support/cli_runner.h"
 #include "support/fake_os_services.h"
 #include "support/logged_entries.h"
 
@@ -109,7 +110,7 @@ TEST_F(ResourceManagerTest, SaveWritesOneBase64LineThatTheCliReads) {
   EXPECT_EQ(test::DecipheredFirstLine(DataFilePath()),
             R"({"deviceID":")" + os_->deviceId() + R"(","version":"1","accounts":{}})");
 
-  const test::CliResult cli = test::RunVintraCli({QStringLiteral("data"), DataFilePath()});
+  const test::CliRun cli = test::RunVintraCli({QStringLiteral("data"), DataFilePath()});
   EXPECT_EQ(cli.exitCode, 0);
   EXPECT_TRUE(cli.out.contains(os_->deviceId())) << cli.out.toStdString();
 }
