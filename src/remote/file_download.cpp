@@ -4,9 +4,9 @@
 
 #include <exception>
 #include <memory>
-#include <mutex>
 
 #include "platform/settings.h"
+#include "remote/curl_global.h"
 #include "remote/tls_trust.h"
 
 namespace vintra {
@@ -15,11 +15,6 @@ namespace {
 
 // A redirect loop must end; browsers give up after about as many steps.
 constexpr long kMaxRedirects = 20;
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
   CURL* handle;

@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <mutex>
 #include <new>
+
+#include "remote/curl_global.h"
 
 namespace vintra {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool IsConnectFailure(CURLcode result) {
   switch (result) {
