@@ -5,7 +5,7 @@
 #include <exception>
 #include <memory>
 
-#include "platform/settings.h"
+#include "app/process_settings.h"
 #include "remote/curl_global.h"
 #include "remote/tls_trust.h"
 
@@ -66,9 +66,8 @@ long DownloadToFile(const QString& url, QIODevice& sink, const DownloadProgress&
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(noDataLimit.count()));
-  curl_easy_setopt(
-      curl, CURLOPT_USERAGENT,
-      Settings::instance().text(QStringLiteral("http.userAgent")).toUtf8().constData());
+  // The process's user agent: the start-up answer may have replaced the setting's.
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, HttpUserAgent().toUtf8().constData());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);

@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 #include <random>
 
-#include "platform/settings.h"
+#include "app/process_settings.h"
 #include "support/https_test_server.h"
 
 namespace vintra {
@@ -62,10 +62,22 @@ TEST_F(FileDownloadTest, StreamsTheBodyIntoTheSinkAndReportsProgress) {
   const std::vector<RecordedRequest> requests = server_.requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].method, "GET");
+}
+
+TEST_F(FileDownloadTest, SendsTheUserAgentTheStartUpAnswerSet) {
+  const ProcessValues previous = CurrentProcessValues();
+  SetReplaceableProcessValues(previous.AdminContactUrl, QStringLiteral("ServiceChosenAgent/1.0"),
+                              previous.ZingUserAgent);
+  server_.serve("/small.bin", "x");
+
+  EXPECT_EQ(download("/small.bin"), 200);
+  SetProcessValues(previous);
+
+  const std::vector<RecordedRequest> requests = server_.requests();
+  ASSERT_EQ(requests.size(), 1u);
   const auto userAgent = requests[0].headers.find("User-Agent");
   ASSERT_NE(userAgent, requests[0].headers.end());
-  EXPECT_EQ(QString::fromStdString(userAgent->second),
-            Settings::instance().text(QStringLiteral("http.userAgent")));
+  EXPECT_EQ(userAgent->second, "ServiceChosenAgent/1.0");
 }
 
 TEST_F(FileDownloadTest, FollowsRedirectsAndKeepsOnlyTheLastBody) {
