@@ -1,0 +1,102 @@
+// The publisher login page: the values of its address, the captcha when the publisher asks for
+// one, and sendLogin / goBack, which the launcher adds after the load.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { calls, kLoginFunctions, launchBrowser, openPage, runLauncherScript, saveScreenshot } from './support/browser.mjs';
+import { Service } from './support/service.mjs';
+
+let service, browser;
+
+before(async () => {
+  service = await Service.start();
+  browser = await launchBrowser(service);
+});
+after(async () => {
+  await browser?.close();
+  await service?.stop();
+});
+
+// Opens the page with the query values percent-encoded, as the launcher sends them.
+async function open(err, username, save, { withFunctions = true } = {}) {
+  const page = await openPage(browser);
+  const query = new URLSearchParams({ t: '45123456789', err, username, save });
+  assert.equal((await page.goto(service.url('/clientui/hybrid/logingunny.html?' + query))).status(), 200);
+  if (withFunctions) await runLauncherScript(page, kLoginFunctions);
+  return page;
+}
+
+test('the save box follows the save value of the address', async () => {
+  const cases = [['true', true], ['True', true], ['-1', true], ['0', false], ['false', false], ['', false]];
+  for (const [save, ticked] of cases) {
+    const page = await open('0', 'an', save);
+    assert.equal(await page.locator('#save').isChecked(), ticked, 'save=' + JSON.stringify(save));
+    await page.context().close();
+  }
+});
+
+test('err decides what the page tells the player', async () => {
+  const quiet = await open('0', '', 'true');
+  assert.equal(await quiet.locator('#message').isVisible(), false);
+  assert.equal(await quiet.locator('#captcha-block').isVisible(), false);
+  await saveScreenshot(quiet, 'logingunny');
+
+  const failed = await open('2001', 'bảo', '0');
+  assert.match(await failed.locator('#message').textContent(), /Đăng nhập không thành công/);
+  assert.equal(await failed.locator('#captcha-block').isVisible(), false);
+  assert.deepEqual([quiet.errors, failed.errors], [[], []]);
+});
+
+test('err 2005 shows the captcha of the named account from the service', async () => {
+  const page = await open('2005', 'a&b c', '-1');
+  assert.equal(await page.locator('#username').inputValue(), 'a&b c');
+  assert.equal(await page.locator('#captcha-block').isVisible(), true);
+  assert.match(await page.locator('#message').textContent(), /mã xác nhận/);
+  assert.equal(await page.locator('#captcha-image').getAttribute('src'),
+    service.origin + '/api/publisher-captcha?username=a%26b%20c');
+  // Without a publisher sandbox the image cannot load: the page says so instead of a broken image.
+  await page.locator('#captcha-missing').waitFor();
+  await saveScreenshot(page, 'logingunny-captcha');
+});
+
+test('login sends user, password, captcha and the save flag as a number', async () => {
+  const page = await open('2005', 'chí', 'true');
+  await page.locator('#password').fill('mật-khẩu 1');
+  await page.locator('#captcha').fill(' X7kQ ');
+  await page.locator('#submit').click();
+
+  const plain = await open('0', '', '0');
+  await plain.locator('#username').fill('  đức ');
+  await plain.locator('#password').fill('pw');
+  await plain.locator('#password').press('Enter');
+
+  assert.deepEqual(await calls(page), [{ object: 'loginZingApp', method: 'login', args: ['chí', 'mật-khẩu 1', 'X7kQ', 1] }]);
+  assert.deepEqual(await calls(plain), [{ object: 'loginZingApp', method: 'login', args: ['đức', 'pw', '', 0] }]);
+});
+
+test('missing fields keep the form and say what is missing', async () => {
+  const page = await open('2005', '', 'true');
+  await page.locator('#submit').click();
+  assert.match(await page.locator('#field-error').textContent(), /tên tài khoản/);
+  await page.locator('#username').fill('an');
+  await page.locator('#submit').click();
+  assert.match(await page.locator('#field-error').textContent(), /mật khẩu/);
+  await page.locator('#password').fill('pw');
+  await page.locator('#submit').click();
+  assert.match(await page.locator('#field-error').textContent(), /mã xác nhận/);
+  assert.deepEqual(await calls(page), []);
+});
+
+test('back calls goBack; before the launcher adds its functions nothing breaks', async () => {
+  const early = await open('0', 'an', 'true', { withFunctions: false });
+  await early.locator('#password').fill('pw');
+  await early.locator('#submit').click();
+  await early.locator('#back').click();
+  assert.deepEqual(await calls(early), []);
+  assert.equal(await early.locator('#submit').isEnabled(), true);
+  assert.deepEqual(early.errors, []);
+
+  const page = await open('0', 'an', 'true');
+  await page.locator('#back').click();
+  assert.deepEqual(await calls(page), [{ object: 'loginZingApp', method: 'goBack', args: [] }]);
+});
