@@ -124,3 +124,17 @@ test('an empty turn is marked and nothing is saved', async () => {
   assert.equal(await page.locator('#turns input.invalid').count(), 1);
   assert.match(await page.locator('#message').textContent(), /Mỗi lượt cần có buff/);
 });
+
+test('pages without the launcher or with calls meant for the other page break nothing', async () => {
+  const list = await open('wbconfiglist.html');
+  assert.match(await list.locator('#configs').textContent(), /Đang tải/);
+  await list.evaluate(() => { delete window.bossApp; });
+  await list.locator('#create').click();
+  assert.equal(new URL(list.url()).pathname, '/clientui/hybrid/wbconfiglist.html');
+  await list.evaluate('saveSuccess(); load(null);');
+
+  const editor = await open('wbconfigedit.html');
+  await editor.evaluate(`load(${asciiJson(kConfigs)});`);
+  assert.equal(await editor.locator('#count').textContent(), '25 lượt');
+  assert.deepEqual([list.errors, editor.errors], [[], []]);
+});
