@@ -9,6 +9,7 @@ namespace {
 constexpr int kAes128 = 16;
 constexpr int kAes256 = 32;
 constexpr int kVector = 16;
+constexpr int kFormValue = 16;  // a fixed value of the publisher's login form
 constexpr int kText = 0;
 
 constexpr auto kSettings = std::to_array<SettingDefinition>({
@@ -43,6 +44,18 @@ constexpr auto kSettings = std::to_array<SettingDefinition>({
      kText},
     // How long an HTTP request may go without receiving any data before it is given up.
     {"http.readTimeoutMs", "30000", kText},
+
+    // The publisher's login: its ID host (login and server-game pages) and SSO host (where the
+    // login form goes), each optionally with ":port"; the application key and captcha token of the
+    // login form; the opaque track value of its return addresses; and, for a self-hosted
+    // publisher, the SHA-256 fingerprint of the certificate of both hosts (empty: only the
+    // system's trusted CAs).
+    {"publisher.idHost", "id.zing.vn", kText},
+    {"publisher.ssoHost", "sso3.zing.vn", kText},
+    {"publisher.apiKey", "ea0e2831c91bb916e3f28f3ce8751cd4", kFormValue},
+    {"publisher.captchaToken", "0a72db6649c3ba868a33599a69d03d93", kFormValue},
+    {"publisher.track", "kM7W1BjsT311fk2tZltXaKE8xj8Q5c4I", kText},
+    {"publisher.pinnedSha256", "", kText},
 });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <openssl/x509.h>
 
 #include <QHash>
+#include <QSet>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
@@ -39,18 +40,42 @@ std::optional<QByteArray> ParseSha256(QString hex) {
   return QByteArray::fromHex(hex.toLatin1());
 }
 
-QByteArray SettingPin(const QString& origin, const Settings& settings) {
-  const QString text = settings.text(QStringLiteral("service.pinnedSha256")).trimmed();
-  if (text.isEmpty() || origin != OriginOf(settings.text(QStringLiteral("service.baseUrl")))) {
-    return {};
+// The setting whose digest pins the origin: the service's for the service's origin, the
+// publisher's for its ID and SSO hosts; empty for any other origin.
+QString PinSettingFor(const QString& origin, const Settings& settings) {
+  if (origin == OriginOf(settings.text(QStringLiteral("service.baseUrl")))) {
+    return QStringLiteral("service.pinnedSha256");
   }
+  for (const QString& host :
+       {QStringLiteral("publisher.idHost"), QStringLiteral("publisher.ssoHost")}) {
+    if (origin == OriginOf(QStringLiteral("https://") + settings.text(host))) {
+      return QStringLiteral("publisher.pinnedSha256");
+    }
+  }
+  return {};
+}
+
+// Logs a malformed pin setting once per run, naming the setting but never its value.
+void ReportMalformedPin(const QString& name) {
+  static std::mutex lock;
+  static QSet<QString> reported;
+  {
+    const std::lock_guard guard(lock);
+    if (reported.contains(name)) return;
+    reported.insert(name);
+  }
+  VtLog(
+      QStringLiteral("The setting %1 is not a SHA-256 digest; no certificate is pinned").arg(name));
+}
+
+QByteArray SettingPin(const QString& origin, const Settings& settings) {
+  const QString name = PinSettingFor(origin, settings);
+  if (name.isEmpty()) return {};
+  const QString text = settings.text(name).trimmed();
+  if (text.isEmpty()) return {};
   const std::optional<QByteArray> digest = ParseSha256(text);
   if (!digest) {
-    static std::once_flag reported;
-    std::call_once(reported, [] {
-      VtLog(QStringLiteral(
-          "The setting service.pinnedSha256 is not a SHA-256 digest; no certificate is pinned"));
-    });
+    ReportMalformedPin(name);
     return {};
   }
   return *digest;

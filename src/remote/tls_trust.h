@@ -13,7 +13,8 @@ namespace vintra {
 // system's trusted CAs vouch for it and it names the host. Besides that, one certificate per
 // origin may be pinned by the SHA-256 digest of its DER bytes: a self-hosted service's
 // self-signed certificate is then accepted for that origin, and for no other. Pins are
-// process-wide; the setting "service.pinnedSha256" pins the origin of "service.baseUrl".
+// process-wide; the setting "service.pinnedSha256" pins the origin of "service.baseUrl", and
+// "publisher.pinnedSha256" the origins https://<publisher.idHost> and https://<publisher.ssoHost>.
 class TlsTrust {
  public:
   // Pins the certificate for the origin ("https://host:port"), replacing an earlier pin for it.
@@ -23,7 +24,7 @@ class TlsTrust {
   static void unpin(const QString& origin);
 
   // The 32-byte digest pinned for the origin: one set by pin(), else the setting's when the origin
-  // is the service's; empty when nothing is pinned.
+  // is the service's or one of the publisher's; empty when nothing is pinned.
   static QByteArray pinFor(const QString& origin, const Settings& settings = Settings::instance());
 };
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/settings.h"
+
+namespace vintra {
+
+// Where the publisher's login and game-key pages live, and the fixed values its login form
+// carries. A host may carry a port ("127.0.0.1:45123").
+struct PublisherConfig {
+  QString idHost;        // login page and server-game page
+  QString ssoHost;       // where the login form is posted
+  QString apiKey;        // 32 lower-case hexadecimal characters
+  QString captchaToken;  // 32 lower-case hexadecimal characters, sent with a captcha only
+  QString track;         // the opaque value of the return addresses, 32 characters of Base64
+  bool operator==(const PublisherConfig&) const = default;
+};
+
+// The publisher values of the settings ("publisher.*").
+PublisherConfig PublisherConfigFrom(const Settings& settings);
+
+// The values the exchanges use: the process settings' until replaced. Any thread may read them.
+PublisherConfig CurrentPublisherConfig();
+// Replaces the values for the rest of the run (tests and local sandboxes point them elsewhere).
+void SetPublisherConfig(const PublisherConfig& config);
+
+}  // namespace vintra

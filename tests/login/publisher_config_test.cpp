@@ -1,0 +1,56 @@
+#include "login/publisher_config.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "app/error.h"
+
+namespace vintra {
+namespace {
+
+TEST(PublisherConfigTest, DefaultsHaveTheFormsTheLoginFormNeeds) {
+  const PublisherConfig config = PublisherConfigFrom(Settings::defaults());
+  EXPECT_EQ(config.idHost, "id.zing.vn");
+  EXPECT_EQ(config.ssoHost, "sso3.zing.vn");
+  const QRegularExpression lowerHex32("^[0-9a-f]{32}$");
+  EXPECT_TRUE(lowerHex32.match(config.apiKey).hasMatch());
+  EXPECT_TRUE(lowerHex32.match(config.captchaToken).hasMatch());
+  EXPECT_NE(config.apiKey, config.captchaToken);
+  EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9+/=]{32}$").match(config.track).hasMatch());
+  EXPECT_TRUE(Settings::defaults().text("publisher.pinnedSha256").isEmpty());
+}
+
+TEST(PublisherConfigTest, EnvironmentPointsThePublisherElsewhere) {
+  const Settings settings = Settings::load(
+      "/nonexistent/vintra.ini", {{"VINTRA_PUBLISHER_IDHOST", "127.0.0.1:45123"},
+                                  {"VINTRA_PUBLISHER_SSOHOST", "127.0.0.1:45124"},
+                                  {"VINTRA_PUBLISHER_APIKEY", "00112233445566778899aabbccddeeff"},
+                                  {"VINTRA_PUBLISHER_TRACK", "abc"}});
+  const PublisherConfig config = PublisherConfigFrom(settings);
+  EXPECT_EQ(config.idHost, "127.0.0.1:45123");
+  EXPECT_EQ(config.ssoHost, "127.0.0.1:45124");
+  EXPECT_EQ(config.apiKey, "00112233445566778899aabbccddeeff");
+  EXPECT_EQ(config.track, "abc");
+}
+
+TEST(PublisherConfigTest, KeyAndTokenMustBe32HexadecimalDigits) {
+  for (const char* variable : {"VINTRA_PUBLISHER_APIKEY", "VINTRA_PUBLISHER_CAPTCHATOKEN"}) {
+    for (const QString& value : {QString(31, u'a'), QString(32, u'g')}) {
+      EXPECT_THROW(Settings::load("/nonexistent/vintra.ini", {{variable, value}}), Error)
+          << variable << " " << value.toStdString();
+    }
+  }
+}
+
+TEST(PublisherConfigTest, CurrentValuesCanBeReplaced) {
+  const PublisherConfig previous = CurrentPublisherConfig();
+  EXPECT_EQ(previous, PublisherConfigFrom(Settings::instance()));
+  const PublisherConfig replaced{"a:1", "b:2", "k", "t", "r"};
+  SetPublisherConfig(replaced);
+  EXPECT_EQ(CurrentPublisherConfig(), replaced);
+  SetPublisherConfig(previous);
+}
+
+}  // namespace
+}  // namespace vintra
