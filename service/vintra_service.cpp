@@ -12,7 +12,9 @@
 #include "service/api/boss_handlers.h"
 #include "service/api/game_server_page.h"
 #include "service/api/resource_routes.h"
+#include "service/api/server_list_route.h"
 #include "service/api/setup_handler.h"
+#include "service/pages/page_routes.h"
 #include "service/storage/service_database.h"
 
 namespace vintra::service {
@@ -78,6 +80,8 @@ void VintraService::addRoutes() {
   AddBossRoutes(*server_, context_);
   AddGameServerRoute(*server_, context_);
   AddResourceRoutes(*server_, context_);
+  AddServerListRoute(*server_, context_);
+  AddPageRoutes(*server_);
 }
 
 int VintraService::bind() {
