@@ -51,6 +51,10 @@ ServiceOptions ParseServiceOptions(const QStringList& arguments) {
       options.dataFolder = value();
     } else if (name == QLatin1String("--resources")) {
       options.resourceFolder = value();
+    } else if (name == QLatin1String("--sandbox-id-port")) {
+      options.sandboxIdPort = PortOf(value());
+    } else if (name == QLatin1String("--sandbox-sso-port")) {
+      options.sandboxSsoPort = PortOf(value());
     } else if (name == QLatin1String("--publisher-sandbox") && !hasInlineValue) {
       options.publisherSandbox = true;
     } else if ((name == QLatin1String("--help") || name == QLatin1String("-h")) &&
@@ -76,7 +80,7 @@ QString ServiceUsage() {
   return QStringLiteral(
              "Usage:\n"
              "  vintra-service [--address A] [--port N] [--data DIR] [--resources DIR]\n"
-             "                 [--publisher-sandbox]\n"
+             "                 [--publisher-sandbox [--sandbox-id-port N] [--sandbox-sso-port N]]\n"
              "  vintra-service admin [--data DIR] COMMAND [ARGUMENTS]\n"
              "\n"
              "  --address A          address to listen on (default 127.0.0.1)\n"
@@ -84,6 +88,8 @@ QString ServiceUsage() {
              "  --data DIR           database and certificate folder (default %1)\n"
              "  --resources DIR      game resource folder (default DIR/resources)\n"
              "  --publisher-sandbox  also answer the publisher's paths, for offline demos\n"
+             "  --sandbox-id-port N  the sandbox's ID host port (default 0: a free port)\n"
+             "  --sandbox-sso-port N the sandbox's SSO host port (default 0: a free port)\n"
              "\n"
              "Run \"vintra-service admin help\" for the admin commands.")
       .arg(DefaultDataFolder());

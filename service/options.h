@@ -11,6 +11,8 @@ namespace vintra::service {
 //   --data DIR             data folder: database and certificate (default DefaultDataFolder())
 //   --resources DIR        game resource folder (default DIR/resources of the data folder)
 //   --publisher-sandbox    also answer the publisher's login and game-key paths, for demos
+//   --sandbox-id-port N    the sandbox's ID host port (default 0: a free one)
+//   --sandbox-sso-port N   the sandbox's SSO host port (default 0: a free one)
 // Options may also be written "--name=value".
 struct ServiceOptions {
   QString address = QStringLiteral("127.0.0.1");
@@ -18,6 +20,8 @@ struct ServiceOptions {
   QString dataFolder;
   QString resourceFolder;
   bool publisherSandbox = false;
+  int sandboxIdPort = 0;
+  int sandboxSsoPort = 0;
   bool showHelp = false;
 };
 

@@ -10,11 +10,11 @@ int RunService(const ServiceOptions& options, std::ostream& out) {
   const ShutdownSignals signals([&service] { service.stop(); });
   service.bind();
   out << "certificate sha256 " << service.certificateSha256().toStdString() << std::endl;
-  if (options.publisherSandbox) {
-    out << "publisher sandbox: not part of this build yet; the service runs without it"
-        << std::endl;
-  }
   out << "listening " << service.origin().toStdString() << std::endl;
+  if (const PublisherSandbox* sandbox = service.sandbox()) {
+    out << "publisher sandbox id host: " << sandbox->idHost().toStdString() << '\n'
+        << "publisher sandbox sso host: " << sandbox->ssoHost().toStdString() << std::endl;
+  }
   service.run();
   out << "stopped" << std::endl;
   return 0;

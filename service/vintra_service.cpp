@@ -2,19 +2,19 @@
 
 #include <QDir>
 #include <chrono>
-#include <iostream>
 #include <thread>
 
 #include "app/error.h"
 #include "service/access_log.h"
 #include "service/api/account_handlers.h"
-#include "service/api/bad_request.h"
+#include "service/api/answer_failure.h"
 #include "service/api/boss_handlers.h"
 #include "service/api/game_server_page.h"
 #include "service/api/resource_routes.h"
 #include "service/api/server_list_route.h"
 #include "service/api/setup_handler.h"
 #include "service/pages/page_routes.h"
+#include "service/sandbox/captcha_redirect_route.h"
 #include "service/storage/service_database.h"
 
 namespace vintra::service {
@@ -36,23 +36,6 @@ QString OriginOf(const QString& address, int port) {
   return QStringLiteral("https://%1:%2").arg(host).arg(port);
 }
 
-// A refused request gets 400 and the reason; anything else is the service's fault: 500, with the
-// details on standard error only.
-void AnswerFailure(const httplib::Request& request, httplib::Response& response,
-                   std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const BadRequest& refusal) {
-    response.status = 400;
-    response.set_content(refusal.what(), "text/plain; charset=utf-8");
-  } catch (const std::exception& error) {
-    std::cerr << "vintra-service: " << request.method << ' ' << request.path
-              << " failed: " << error.what() << std::endl;
-    response.status = 500;
-    response.set_content("Internal error", "text/plain");
-  }
-}
-
 }  // namespace
 
 VintraService::VintraService(const ServiceOptions& options, std::ostream& accessLog)
@@ -61,6 +44,9 @@ VintraService::VintraService(const ServiceOptions& options, std::ostream& access
       store_(OpenServiceDatabase(options.dataFolder)),
       resources_(ResourceCatalog::scan(options.resourceFolder)),
       context_{*store_, resources_, Settings::instance(), QString()},
+      sandbox_(options.publisherSandbox
+                   ? std::make_unique<PublisherSandbox>(*store_, certificate_, accessLog)
+                   : nullptr),
       server_(std::make_unique<httplib::SSLServer>(certificate_.certificate.get(),
                                                    certificate_.key.get())) {
   if (!server_->is_valid()) {
@@ -82,6 +68,7 @@ void VintraService::addRoutes() {
   AddResourceRoutes(*server_, context_);
   AddServerListRoute(*server_, context_);
   AddPageRoutes(*server_);
+  AddPublisherCaptchaRoute(*server_, sandbox_.get());
 }
 
 int VintraService::bind() {
@@ -95,12 +82,17 @@ int VintraService::bind() {
         QStringLiteral("Cannot listen on %1 port %2").arg(options_.address).arg(options_.port));
   }
   context_.origin = OriginOf(options_.address, port);
+  if (sandbox_) sandbox_->bind(options_.address, options_.sandboxIdPort, options_.sandboxSsoPort);
   return port;
 }
 
 void VintraService::run() {
   running_ = true;
-  if (!stopRequested_) server_->listen_after_bind();
+  if (!stopRequested_) {
+    if (sandbox_) sandbox_->start();
+    server_->listen_after_bind();
+    if (sandbox_) sandbox_->stop();
+  }
   running_ = false;
 }
 

@@ -11,6 +11,7 @@
 #include "service/certificate.h"
 #include "service/options.h"
 #include "service/resource_catalog.h"
+#include "service/sandbox/publisher_sandbox.h"
 #include "service/storage/service_store.h"
 
 namespace vintra::service {
@@ -18,7 +19,8 @@ namespace vintra::service {
 // The reference remote service: HTTPS with its own certificate, the API of the launcher, the
 // game resources, and its storage in the data folder. Construction prepares everything (the
 // data folder, certificate, database and resource digests); bind() opens the port; run() serves
-// on the calling thread until stop() is called from another.
+// on the calling thread until stop() is called from another. With the publisher sandbox option,
+// bind() opens the sandbox's two hosts too, and run() serves them until it returns.
 //   VintraService service(options, std::cout);
 //   service.bind();
 //   std::thread serving([&] { service.run(); });
@@ -33,8 +35,8 @@ class VintraService {
   VintraService(const VintraService&) = delete;
   VintraService& operator=(const VintraService&) = delete;
 
-  // Opens the listening socket and returns its port. Raises Error("ListenError") when the
-  // address or port cannot be used.
+  // Opens the listening socket (and the sandbox's) and returns the service's port. Raises
+  // Error("ListenError") when an address or port cannot be used.
   int bind();
   // Serves until stop(); returns at once if stop() came first.
   void run();
@@ -43,6 +45,9 @@ class VintraService {
 
   QString origin() const { return context_.origin; }  // after bind()
   const QString& certificateSha256() const { return certificate_.sha256; }
+  ServiceStore& store() { return *store_; }
+  // The publisher sandbox, or null when the service runs without it.
+  PublisherSandbox* sandbox() { return sandbox_.get(); }
 
  private:
   void addRoutes();
@@ -52,6 +57,7 @@ class VintraService {
   std::unique_ptr<ServiceStore> store_;
   ResourceCatalog resources_;
   ServiceContext context_;
+  std::unique_ptr<PublisherSandbox> sandbox_;
   std::unique_ptr<httplib::SSLServer> server_;
   std::atomic<bool> running_ = false;
   std::atomic<bool> stopRequested_ = false;

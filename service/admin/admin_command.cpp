@@ -7,6 +7,7 @@
 #include "app/error.h"
 #include "service/configured_values.h"
 #include "service/options.h"
+#include "service/sandbox/sandbox_accounts.h"
 #include "service/storage/service_database.h"
 
 namespace vintra::service {
@@ -23,8 +24,9 @@ constexpr char kAdminUsage[] =
     "  add-server ID NAME [--maintenance]   adds or replaces a game server\n"
     "  remove-server ID\n"
     "  list-servers\n"
-    "  add-sandbox-account NAME PASSWORD    an account the publisher sandbox accepts\n"
-    "  remove-sandbox-account NAME\n"
+    "  server-maintenance ID on|off         marks a game server as in maintenance or not\n"
+    "  sandbox-account NAME PASSWORD        adds or replaces an account of the publisher sandbox\n"
+    "  sandbox-account-remove NAME\n"
     "  list-sandbox-accounts\n";
 
 [[noreturn]] void Refuse(const QString& message) {
@@ -47,6 +49,15 @@ void SetValue(ServiceStore& store, ValueTable table, const QString& name, const 
     if (!isNumber) Refuse(QStringLiteral("accountLimit must be a whole number"));
   }
   store.setValue(table, name, value);
+}
+
+void SetServerMaintenance(ServiceStore& store, const QString& id, const QString& state) {
+  if (state != QLatin1String("on") && state != QLatin1String("off")) {
+    Refuse(QStringLiteral("server-maintenance takes on or off, not %1").arg(state));
+  }
+  if (!store.setServerMaintenance(id, state == QLatin1String("on"))) {
+    Refuse(QStringLiteral("No game server has the id %1").arg(id));
+  }
 }
 
 struct Command {
@@ -93,13 +104,17 @@ const std::vector<Command>& Commands() {
                        server.maintenance ? QStringLiteral("maintenance") : QString()});
          }
        }},
-      {"add-sandbox-account", 2,
+      {"server-maintenance", 2,
        [](ServiceStore& store, const QStringList& a, std::ostream&) {
-         store.putSandboxAccount({a[0], a[1]});
+         SetServerMaintenance(store, a[0], a[1]);
        }},
-      {"remove-sandbox-account", 1,
+      {"sandbox-account", 2,
        [](ServiceStore& store, const QStringList& a, std::ostream&) {
-         store.removeSandboxAccount(a[0]);
+         SandboxAccounts(store).put(a[0], a[1]);
+       }},
+      {"sandbox-account-remove", 1,
+       [](ServiceStore& store, const QStringList& a, std::ostream&) {
+         SandboxAccounts(store).remove(a[0]);
        }},
       {"list-sandbox-accounts", 0,
        [](ServiceStore& store, const QStringList&, std::ostream& out) {

@@ -12,7 +12,8 @@ namespace vintra::service {
 //   set-url NAME VALUE                    NAME: FacebookAdmin, UserAgent or Zing_User_Agent
 //   set-dashboard NAME VALUE              NAME: title, notice or accountLimit (a whole number)
 //   add-server ID NAME [--maintenance] | remove-server ID | list-servers
-//   add-sandbox-account NAME PASSWORD | remove-sandbox-account NAME | list-sandbox-accounts
+//   server-maintenance ID on|off
+//   sandbox-account NAME PASSWORD | sandbox-account-remove NAME | list-sandbox-accounts
 //   help
 // Listings are one entry per line, fields separated by tabs. Returns the exit status; raises
 // Error("UsageError") for a wrong command line.

@@ -40,6 +40,23 @@ constexpr std::array kMigrations = {
         maintenance INTEGER NOT NULL DEFAULT 0);
       CREATE TABLE sandbox_accounts (username TEXT PRIMARY KEY, password TEXT NOT NULL);
     )sql",
+    // Sandbox passwords become salted hashes. A clear password cannot be kept, so accounts made
+    // before this are dropped and the operator adds them again.
+    R"sql(
+      DROP TABLE sandbox_accounts;
+      CREATE TABLE sandbox_accounts (
+        username TEXT PRIMARY KEY,
+        password_hash TEXT NOT NULL,
+        failed_logins INTEGER NOT NULL DEFAULT 0,
+        captcha_text TEXT NOT NULL DEFAULT '');
+      CREATE TABLE sandbox_sessions (
+        token TEXT PRIMARY KEY,
+        username TEXT NOT NULL REFERENCES sandbox_accounts (username) ON DELETE CASCADE);
+      CREATE TABLE sandbox_game_keys (
+        key TEXT PRIMARY KEY,
+        username TEXT NOT NULL,
+        server_id TEXT NOT NULL);
+    )sql",
 };
 
 int SchemaVersion(SqliteDatabase& database) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,11 +24,22 @@ struct GameServer {
   bool operator==(const GameServer&) const = default;
 };
 
-// A publisher account that the offline publisher sandbox accepts.
+// A publisher account that the offline publisher sandbox accepts: its password only as a salted
+// hash, the wrong passwords given since its last login, and the captcha text it shows now.
 struct SandboxAccount {
   QString username;
-  QString password;
+  QString passwordHash;
+  int failedLogins = 0;
+  QString captchaText;
   bool operator==(const SandboxAccount&) const = default;
+};
+
+// A game key that the publisher sandbox handed out, with the account and server it is for.
+struct SandboxGameKey {
+  QString key;
+  QString username;
+  QString serverId;
+  bool operator==(const SandboxGameKey&) const = default;
 };
 
 // Named texts that the operator configures, each kind in a table of its own:
@@ -71,11 +83,26 @@ class ServiceStore {
   virtual void putServer(const GameServer& server) = 0;
   virtual void removeServer(const QString& id) = 0;
   virtual std::vector<GameServer> servers() = 0;
+  // Returns false, changing nothing, when there is no server with that id.
+  virtual bool setServerMaintenance(const QString& id, bool maintenance) = 0;
 
-  // Sandbox accounts, listed by user name; putting a name again replaces its password.
+  // Sandbox accounts, listed by user name; putting a name again replaces the whole account.
+  // Removing an account also ends its sessions.
   virtual void putSandboxAccount(const SandboxAccount& account) = 0;
   virtual void removeSandboxAccount(const QString& username) = 0;
   virtual std::vector<SandboxAccount> sandboxAccounts() = 0;
+  virtual std::optional<SandboxAccount> sandboxAccount(const QString& username) = 0;
+  // Changes only the login state of an existing account.
+  virtual void setSandboxLoginState(const QString& username, int failedLogins,
+                                    const QString& captchaText) = 0;
+
+  // Sandbox login sessions: the session cookie's value and the account it belongs to.
+  virtual void addSandboxSession(const QString& token, const QString& username) = 0;
+  virtual std::optional<QString> sandboxSessionUser(const QString& token) = 0;
+
+  // Game keys the sandbox handed out.
+  virtual void addSandboxGameKey(const SandboxGameKey& gameKey) = 0;
+  virtual std::optional<SandboxGameKey> sandboxGameKey(const QString& key) = 0;
 };
 
 }  // namespace vintra::service

@@ -161,6 +161,15 @@ void SqliteStore::putServer(const GameServer& server) {
       .run();
 }
 
+bool SqliteStore::setServerMaintenance(const QString& id, bool maintenance) {
+  const std::lock_guard guard(lock_);
+  SqliteStatement(database_, "UPDATE servers SET maintenance = ?2 WHERE id = ?1")
+      .bind(1, id)
+      .bind(2, std::int64_t{maintenance ? 1 : 0})
+      .run();
+  return sqlite3_changes(database_.handle()) > 0;
+}
+
 void SqliteStore::removeServer(const QString& id) {
   const std::lock_guard guard(lock_);
   SqliteStatement(database_, "DELETE FROM servers WHERE id = ?1").bind(1, id).run();
@@ -171,32 +180,6 @@ std::vector<GameServer> SqliteStore::servers() {
   SqliteStatement query(database_, "SELECT id, name, maintenance FROM servers ORDER BY position");
   std::vector<GameServer> result;
   while (query.step()) result.push_back({query.text(0), query.text(1), query.number(2) != 0});
-  return result;
-}
-
-void SqliteStore::putSandboxAccount(const SandboxAccount& account) {
-  const std::lock_guard guard(lock_);
-  SqliteStatement(database_,
-                  "INSERT INTO sandbox_accounts (username, password) VALUES (?1, ?2) "
-                  "ON CONFLICT (username) DO UPDATE SET password = excluded.password")
-      .bind(1, account.username)
-      .bind(2, account.password)
-      .run();
-}
-
-void SqliteStore::removeSandboxAccount(const QString& username) {
-  const std::lock_guard guard(lock_);
-  SqliteStatement(database_, "DELETE FROM sandbox_accounts WHERE username = ?1")
-      .bind(1, username)
-      .run();
-}
-
-std::vector<SandboxAccount> SqliteStore::sandboxAccounts() {
-  const std::lock_guard guard(lock_);
-  SqliteStatement query(database_,
-                        "SELECT username, password FROM sandbox_accounts ORDER BY username");
-  std::vector<SandboxAccount> result;
-  while (query.step()) result.push_back({query.text(0), query.text(1)});
   return result;
 }
 

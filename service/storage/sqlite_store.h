@@ -9,6 +9,7 @@ namespace vintra::service {
 
 // The service's storage in one SQLite file (created and migrated on opening). One connection,
 // used by one thread at a time; other processes (the admin command) may use the file meanwhile.
+// The publisher sandbox's part is in sqlite_sandbox_store.cpp.
 class SqliteStore final : public ServiceStore {
  public:
   explicit SqliteStore(const QString& path);
@@ -31,10 +32,20 @@ class SqliteStore final : public ServiceStore {
   void putServer(const GameServer& server) override;
   void removeServer(const QString& id) override;
   std::vector<GameServer> servers() override;
+  bool setServerMaintenance(const QString& id, bool maintenance) override;
 
   void putSandboxAccount(const SandboxAccount& account) override;
   void removeSandboxAccount(const QString& username) override;
   std::vector<SandboxAccount> sandboxAccounts() override;
+  std::optional<SandboxAccount> sandboxAccount(const QString& username) override;
+  void setSandboxLoginState(const QString& username, int failedLogins,
+                            const QString& captchaText) override;
+
+  void addSandboxSession(const QString& token, const QString& username) override;
+  std::optional<QString> sandboxSessionUser(const QString& token) override;
+
+  void addSandboxGameKey(const SandboxGameKey& gameKey) override;
+  std::optional<SandboxGameKey> sandboxGameKey(const QString& key) override;
 
  private:
   std::mutex lock_;

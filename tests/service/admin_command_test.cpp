@@ -81,10 +81,10 @@ TEST_F(AdminCommandTest, ServersAreListedAndOfferedOnTheSelectorPage) {
 }
 
 TEST_F(AdminCommandTest, SandboxAccountsAreListedByNameWithoutPasswords) {
-  admin({"add-sandbox-account", "zeta", "secret-1"});
-  admin({"add-sandbox-account", "alpha", "secret-2"});
-  admin({"add-sandbox-account", "zeta", "secret-3"});
-  admin({"remove-sandbox-account", "nobody"});
+  admin({"sandbox-account", "zeta", "secret-1"});
+  admin({"sandbox-account", "alpha", "secret-2"});
+  admin({"sandbox-account", "zeta", "secret-3"});
+  admin({"sandbox-account-remove", "nobody"});
 
   EXPECT_EQ(admin({"list-sandbox-accounts"}), "alpha\nzeta\n");
 }

@@ -32,7 +32,8 @@ const HostileText kHostileTexts[] = {
 
 // Every table of the schema, by name.
 constexpr char kTables[] =
-    "accounts,boss_configs,dashboard,devices,sandbox_accounts,servers,settings,urls";
+    "accounts,boss_configs,dashboard,devices,sandbox_accounts,sandbox_game_keys,sandbox_sessions,"
+    "servers,settings,urls";
 
 std::string Tables(const QString& dataFolder) {
   SqliteDatabase database(dataFolder + QStringLiteral("/service.sqlite3"));
@@ -106,9 +107,10 @@ TEST_P(HostileTextTest, OperatorValuesAreStoredAndAnsweredVerbatim) {
     store.setValue(ValueTable::Settings, hostile(), hostile());
     store.setValue(ValueTable::Dashboard, QStringLiteral("notice"), hostile());
     store.putServer({hostile(), hostile(), false});
-    store.putSandboxAccount({hostile(), hostile()});
+    store.putSandboxAccount({hostile(), hostile(), 2, hostile()});
     EXPECT_EQ(store.servers(), std::vector<GameServer>({{hostile(), hostile(), false}}));
-    EXPECT_EQ(store.sandboxAccounts(), std::vector<SandboxAccount>({{hostile(), hostile()}}));
+    EXPECT_EQ(store.sandboxAccounts(),
+              std::vector<SandboxAccount>({{hostile(), hostile(), 2, hostile()}}));
   }
   {
     RunningService service(data_.path());

@@ -13,24 +13,30 @@ TEST(ServiceOptionsTest, DefaultsListenOnLoopbackWithResourcesInTheDataFolder) {
   EXPECT_EQ(options.port, 8443);
   EXPECT_EQ(options.resourceFolder, "/srv/data/resources");
   EXPECT_FALSE(options.publisherSandbox);
+  EXPECT_EQ(options.sandboxIdPort, 0);
+  EXPECT_EQ(options.sandboxSsoPort, 0);
   EXPECT_EQ(ParseServiceOptions({}).dataFolder, DefaultDataFolder());
 }
 
 TEST(ServiceOptionsTest, ReadsEveryOptionInBothForms) {
   const ServiceOptions options = ParseServiceOptions(
-      {"--address=::1", "--port", "0", "--data=/d", "--resources", "/r", "--publisher-sandbox"});
+      {"--address=::1", "--port", "0", "--data=/d", "--resources", "/r", "--publisher-sandbox",
+       "--sandbox-id-port", "5001", "--sandbox-sso-port=5002"});
   EXPECT_EQ(options.address, "::1");
   EXPECT_EQ(options.port, 0);
   EXPECT_EQ(options.dataFolder, "/d");
   EXPECT_EQ(options.resourceFolder, "/r");
   EXPECT_TRUE(options.publisherSandbox);
+  EXPECT_EQ(options.sandboxIdPort, 5001);
+  EXPECT_EQ(options.sandboxSsoPort, 5002);
 }
 
 TEST(ServiceOptionsTest, RefusesWhatItDoesNotKnow) {
   for (const QStringList& arguments :
        {QStringList{"--port", "65536"}, QStringList{"--port", "-1"}, QStringList{"--port=x"},
         QStringList{"--data"}, QStringList{"--verbose"}, QStringList{"stray"},
-        QStringList{"--publisher-sandbox=yes"}}) {
+        QStringList{"--publisher-sandbox=yes"}, QStringList{"--sandbox-id-port", "70000"},
+        QStringList{"--sandbox-sso-port"}}) {
     try {
       ParseServiceOptions(arguments);
       ADD_FAILURE() << "accepted " << arguments.join(' ').toStdString();

@@ -2,28 +2,41 @@
 
 #include "remote/tls_trust.h"
 #include "remote/vintra_id_http.h"
+#include "service/sandbox/sandbox_accounts.h"
 
 namespace vintra::service::test {
 
 namespace {
 
-ServiceOptions OptionsFor(const QString& dataFolder, const QString& resourceFolder) {
+ServiceOptions OptionsFor(const QString& dataFolder, const QString& resourceFolder,
+                          bool publisherSandbox) {
   ServiceOptions options;
   options.port = 0;
+  options.publisherSandbox = publisherSandbox;
   options.dataFolder = dataFolder;
   options.resourceFolder =
       resourceFolder.isEmpty() ? dataFolder + QStringLiteral("/resources") : resourceFolder;
   return options;
 }
 
+QString HttpsOrigin(const QString& host) { return QStringLiteral("https://") + host; }
+
 }  // namespace
 
-RunningService::RunningService(const QString& dataFolder, const QString& resourceFolder)
-    : service_(std::make_unique<VintraService>(OptionsFor(dataFolder, resourceFolder), accessLog_)),
+RunningService::RunningService(const QString& dataFolder, const QString& resourceFolder,
+                               bool publisherSandbox)
+    : service_(std::make_unique<VintraService>(
+          OptionsFor(dataFolder, resourceFolder, publisherSandbox), accessLog_)),
       previousValues_(CurrentProcessValues()) {
   service_->bind();
   origin_ = service_->origin();
   TlsTrust::pin(origin_, service_->certificateSha256());
+  if (const PublisherSandbox* sandbox = service_->sandbox()) {
+    sandboxIdHost_ = sandbox->idHost();
+    sandboxSsoHost_ = sandbox->ssoHost();
+    TlsTrust::pin(HttpsOrigin(sandboxIdHost_), service_->certificateSha256());
+    TlsTrust::pin(HttpsOrigin(sandboxSsoHost_), service_->certificateSha256());
+  }
   ProcessValues values = previousValues_;
   values.ApiBaseUrl = origin_;
   values.UiBaseUrl = origin_;
@@ -34,6 +47,10 @@ RunningService::RunningService(const QString& dataFolder, const QString& resourc
 RunningService::~RunningService() {
   stop();
   TlsTrust::unpin(origin_);
+  if (!sandboxIdHost_.isEmpty()) {
+    TlsTrust::unpin(HttpsOrigin(sandboxIdHost_));
+    TlsTrust::unpin(HttpsOrigin(sandboxSsoHost_));
+  }
   SetProcessValues(previousValues_);
 }
 
@@ -41,6 +58,14 @@ void RunningService::stop() {
   if (!serving_.joinable()) return;
   service_->stop();
   serving_.join();
+}
+
+void RunningService::addSandboxAccount(const QString& name, const QString& password) {
+  SandboxAccounts(service_->store()).put(name, password);
+}
+
+void RunningService::addServer(const QString& id, const QString& name, bool maintenance) {
+  service_->store().putServer({id, name, maintenance});
 }
 
 Answer Get(const QString& url) {

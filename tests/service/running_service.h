@@ -17,9 +17,15 @@ namespace vintra::service::test {
 // points at it, so the launcher's client code talks to it as it would in the program (the
 // previous process values come back afterwards). Starting another on the same data folder after
 // stop() is a restart.
+// With publisherSandbox the publisher sandbox runs too, its two hosts pinned to the same
+// certificate; tests point the publisher host settings at sandboxIdHost() and sandboxSsoHost().
+//   RunningService service(data.path(), QString(), /*publisherSandbox=*/true);
+//   service.addSandboxAccount("player01", "secret");
+//   service.addServer("12", "Server 12");
 class RunningService {
  public:
-  explicit RunningService(const QString& dataFolder, const QString& resourceFolder = QString());
+  explicit RunningService(const QString& dataFolder, const QString& resourceFolder = QString(),
+                          bool publisherSandbox = false);
   ~RunningService();
   RunningService(const RunningService&) = delete;
   RunningService& operator=(const RunningService&) = delete;
@@ -27,6 +33,15 @@ class RunningService {
   QString origin() const { return origin_; }
   QString url(const QString& path) const { return origin_ + path; }
   QString certificateSha256() const { return service_->certificateSha256(); }
+
+  // "127.0.0.1:PORT" of the sandbox's hosts; empty without the sandbox.
+  QString sandboxIdHost() const { return sandboxIdHost_; }
+  QString sandboxSsoHost() const { return sandboxSsoHost_; }
+  // Adds or replaces a sandbox account (no sandbox needed: it is stored like the admin does).
+  void addSandboxAccount(const QString& name, const QString& password);
+  // Adds or replaces a game server.
+  void addServer(const QString& id, const QString& name, bool maintenance = false);
+  ServiceStore& store() { return service_->store(); }
 
   // Stops serving (the destructor does it too); the access log is complete afterwards.
   void stop();
@@ -36,6 +51,8 @@ class RunningService {
   std::ostringstream accessLog_;
   std::unique_ptr<VintraService> service_;
   QString origin_;
+  QString sandboxIdHost_;
+  QString sandboxSsoHost_;
   ProcessValues previousValues_;
   std::thread serving_;
 };

@@ -17,22 +17,26 @@ constexpr int kWaitMs = 20000;
 // The vintra-service program started on a free port, up to its "listening" line.
 class ServiceProgram {
  public:
-  explicit ServiceProgram(const QString& dataFolder) {
+  explicit ServiceProgram(const QString& dataFolder, const QStringList& moreArguments = {}) {
     process_.setProgram(QStringLiteral(VINTRA_SERVICE_PATH));
-    process_.setArguments({"--port", "0", "--data", dataFolder});
+    process_.setArguments(QStringList{"--port", "0", "--data", dataFolder} + moreArguments);
     process_.start();
-    const QRegularExpression listening(
-        QStringLiteral("listening (https://127\\.0\\.0\\.1:\\d+)\n"));
-    while (!listening.match(output_).hasMatch() && process_.waitForReadyRead(kWaitMs)) {
-      output_ += QString::fromUtf8(process_.readAllStandardOutput());
-    }
-    origin_ = listening.match(output_).captured(1);
+    origin_ = waitFor(QStringLiteral("listening (https://127\\.0\\.0\\.1:\\d+)\n"));
   }
   ~ServiceProgram() {
     if (process_.state() != QProcess::NotRunning) {
       process_.kill();
       process_.waitForFinished(kWaitMs);
     }
+  }
+
+  // Reads the output until a line matches the pattern; gives its first captured group.
+  QString waitFor(const QString& pattern) {
+    const QRegularExpression line(pattern);
+    while (!line.match(output_).hasMatch() && process_.waitForReadyRead(kWaitMs)) {
+      output_ += QString::fromUtf8(process_.readAllStandardOutput());
+    }
+    return line.match(output_).captured(1);
   }
 
   QString origin() const { return origin_; }
@@ -95,6 +99,32 @@ TEST_P(ServiceProgramTest, ServesItsPrintedOriginAndStopsCleanlyOnTheSignal) {
 
   ServiceProgram restarted(data_.path());
   EXPECT_EQ(restarted.printedFingerprint(), fingerprint) << "the certificate is kept";
+}
+
+TEST(ServiceProgramSandboxTest, PrintsBothSandboxHostsServesThemAndStopsThemWithTheService) {
+  QTemporaryDir data;
+  ServiceProgram program(data.path(), {"--publisher-sandbox"});
+  const QString idHost = program.waitFor(
+      QStringLiteral("\nlistening .*\npublisher sandbox id host: (127\\.0\\.0\\.1:\\d+)\n"));
+  const QString ssoHost =
+      program.waitFor(QStringLiteral("\npublisher sandbox sso host: (127\\.0\\.0\\.1:\\d+)\n"));
+  ASSERT_FALSE(idHost.isEmpty());
+  ASSERT_FALSE(ssoHost.isEmpty());
+  EXPECT_NE(idHost, ssoHost);
+
+  const QString idOrigin = QStringLiteral("https://") + idHost;
+  const QString ssoOrigin = QStringLiteral("https://") + ssoHost;
+  TlsTrust::pin(idOrigin, program.printedFingerprint());
+  TlsTrust::pin(ssoOrigin, program.printedFingerprint());
+  EXPECT_EQ(Get(idOrigin + QStringLiteral("/login-game")).status, 200);
+  EXPECT_EQ(Get(ssoOrigin + QStringLiteral("/alogin/error")).status, 200);
+  TlsTrust::unpin(idOrigin);
+  TlsTrust::unpin(ssoOrigin);
+
+  const QString output = program.stopWith(SIGTERM);
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_TRUE(output.endsWith(QStringLiteral("stopped\n"))) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral(R"("path":"/alogin/error","status":200)")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ServiceProgramTest, testing::Values(SIGTERM, SIGINT),

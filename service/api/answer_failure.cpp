@@ -1,0 +1,24 @@
+#include "service/api/answer_failure.h"
+
+#include <iostream>
+
+#include "service/api/bad_request.h"
+
+namespace vintra::service {
+
+void AnswerFailure(const httplib::Request& request, httplib::Response& response,
+                   std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const BadRequest& refusal) {
+    response.status = 400;
+    response.set_content(refusal.what(), "text/plain; charset=utf-8");
+  } catch (const std::exception& error) {
+    std::cerr << "vintra-service: " << request.method << ' ' << request.path
+              << " failed: " << error.what() << std::endl;
+    response.status = 500;
+    response.set_content("Internal error", "text/plain");
+  }
+}
+
+}  // namespace vintra::service

@@ -1,0 +1,97 @@
+#include "service/sandbox/game_routes.h"
+
+#include <QStringList>
+#include <QUrl>
+
+#include "service/api/json_answer.h"
+#include "service/sandbox/sandbox_page.h"
+#include "service/sandbox/server_config_xml.h"
+#include "service/storage/service_key.h"
+
+namespace vintra::service {
+
+namespace {
+
+constexpr char kGamePath[] = R"(/game/([^/]+)/play)";
+constexpr char kConfigPath[] = R"(/game/([^/]+)/config\.xml)";
+
+// The value of the named cookie in the request's Cookie header; empty when it is not there.
+QString CookieValue(const httplib::Request& request, const char* name) {
+  const QString header = QString::fromStdString(request.get_header_value("Cookie"));
+  const QString prefix = QLatin1String(name) + QLatin1Char('=');
+  for (const QString& pair : header.split(QLatin1Char(';'))) {
+    const QString trimmed = pair.trimmed();
+    if (trimmed.startsWith(prefix)) return trimmed.mid(prefix.size());
+  }
+  return {};
+}
+
+std::optional<GameServer> FindServer(ServiceStore& store, const QString& id) {
+  for (const GameServer& server : store.servers()) {
+    if (server.id == id) return server;
+  }
+  return std::nullopt;
+}
+
+QString Encoded(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+Json GameKeyAnswer(SandboxContext& context, const httplib::Request& request) {
+  const QString token = CookieValue(request, kSessionCookie);
+  const std::optional<QString> username =
+      token.isEmpty() ? std::nullopt : context.store.sandboxSessionUser(token);
+  if (!username) return {{"ret", -3}, {"msg", "Not logged in"}};
+  const QString serverId = QString::fromStdString(request.get_param_value("_svid"));
+  const std::optional<GameServer> server = FindServer(context.store, serverId);
+  if (!server) return {{"ret", 0}, {"msg", "Unknown server"}};
+  if (server->maintenance) return {{"ret", 9}, {"msg", "Server in maintenance"}};
+  const QString key = NewServiceKey();
+  context.store.addSandboxGameKey({key, *username, serverId});
+  const QString url = context.idAddress(QStringLiteral("/game/%1/play?user=%2&key=%3&sandbox=1")
+                                            .arg(Encoded(serverId), Encoded(*username), key));
+  return {{"ret", 1}, {"url", url.toStdString()}, {"msg", "OK"}};
+}
+
+void AnswerGamePage(SandboxContext& context, const httplib::Request& request,
+                    httplib::Response& response) {
+  const QString serverId = QString::fromStdString(request.matches[1]);
+  const std::optional<SandboxGameKey> gameKey =
+      context.store.sandboxGameKey(QString::fromStdString(request.get_param_value("key")));
+  if (!gameKey || gameKey->serverId != serverId) {
+    AnswerSandboxPage(response, QStringLiteral("Unknown game key"),
+                      QStringLiteral("This game key was not handed out for this server."), 403);
+    return;
+  }
+  AnswerSandboxPage(response, QStringLiteral("Game server %1").arg(serverId),
+                    QStringLiteral("Game key accepted for %1. The game itself runs in Vintra.")
+                        .arg(gameKey->username));
+}
+
+void AnswerConfig(SandboxContext& context, const httplib::Request& request,
+                  httplib::Response& response) {
+  const std::optional<GameServer> server =
+      FindServer(context.store, QString::fromStdString(request.matches[1]));
+  if (!server) {
+    AnswerSandboxPage(response, QStringLiteral("Unknown server"),
+                      QStringLiteral("There is no game server with this id."), 404);
+    return;
+  }
+  response.set_content(ServerConfigXml(*server, context.idAddress(QStringLiteral("/"))),
+                       "application/xml; charset=utf-8");
+}
+
+}  // namespace
+
+void AddGameRoutes(httplib::Server& server, SandboxContext& context) {
+  server.Get("/play-game",
+             [&context](const httplib::Request& request, httplib::Response& response) {
+               AnswerJson(response, GameKeyAnswer(context, request));
+             });
+  server.Get(kGamePath, [&context](const httplib::Request& request, httplib::Response& response) {
+    AnswerGamePage(context, request, response);
+  });
+  server.Get(kConfigPath, [&context](const httplib::Request& request, httplib::Response& response) {
+    AnswerConfig(context, request, response);
+  });
+}
+
+}  // namespace vintra::service

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+#include "service/certificate.h"
+#include "service/sandbox/sandbox_accounts.h"
+#include "service/sandbox/sandbox_context.h"
+#include "service/storage/service_store.h"
+
+namespace vintra::service {
+
+// The publisher sandbox: stand-ins for the publisher's ID host and SSO host, each an HTTPS
+// server of its own on the service's address and certificate, answering the login and game-key
+// exchanges for the sandbox accounts in the store. Every answer carries the header
+// "X-Publisher-Sandbox: 1". bind() opens both ports, start() serves each on a thread of its own,
+// stop() ends both and waits for their threads (on the thread that called start(), or any one
+// thread at all when start() never ran).
+class PublisherSandbox {
+ public:
+  // Requests are logged to accessLog, which must outlive the sandbox.
+  PublisherSandbox(ServiceStore& store, const ServiceCertificate& certificate,
+                   std::ostream& accessLog);
+  ~PublisherSandbox();
+  PublisherSandbox(const PublisherSandbox&) = delete;
+  PublisherSandbox& operator=(const PublisherSandbox&) = delete;
+
+  // Port 0 picks a free port. Raises Error("ListenError") when a port cannot be used.
+  void bind(const QString& address, int idPort, int ssoPort);
+  void start();
+  void stop();
+
+  // "address:port" of each host (an IPv6 address in brackets), after bind().
+  QString idHost() const { return context_.idHost; }
+  QString ssoHost() const { return context_.ssoHost; }
+  SandboxAccounts& accounts() { return accounts_; }
+
+ private:
+  // One host's server and the thread that serves it.
+  struct Host {
+    std::unique_ptr<httplib::SSLServer> server;
+    std::thread serving;
+    std::atomic<bool> finished = false;
+  };
+
+  SandboxAccounts accounts_;
+  SandboxContext context_;
+  Host id_;
+  Host sso_;
+};
+
+}  // namespace vintra::service

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <QString>
+#include <QStringList>
+
+#include "remote/vintra_id_http.h"
+#include "service/running_service.h"
+#include "storage/json_lookup.h"
+
+namespace vintra::service::test {
+
+// The launcher's two publisher exchanges against a RunningService's sandbox, with the
+// launcher's HTTP client (redirects followed, certificates pinned).
+
+// The login form as the launcher builds it: seven fields, and token + imgcode with a captcha.
+TVintraIdHTTP::FormFields SandboxLoginForm(const RunningService& service, const QString& name,
+                                           const QString& password,
+                                           const QString& captcha = QString());
+
+// Where a login post ended and the cookies it left ("name=value", in arrival order).
+struct SandboxLoginReply {
+  QString lastUrl;
+  QStringList cookies;
+};
+
+SandboxLoginReply PostSandboxLogin(const RunningService& service,
+                                   const TVintraIdHTTP::FormFields& form);
+SandboxLoginReply LogInToSandbox(const RunningService& service, const QString& name,
+                                 const QString& password, const QString& captcha = QString());
+
+// GET /play-game for the server with the cookies, as the launcher sends them; the JSON answer.
+Json RequestGameKey(const RunningService& service, const QString& serverId,
+                    const QStringList& cookies);
+
+// A GET that follows no redirect, to see each answer of a chain as it is (the certificate is
+// not checked: these are our own loopback hosts). host is "address:port".
+httplib::Result UnfollowedGet(const QString& host, const std::string& pathAndQuery);
+
+// "https://<host>" + path for each of the sandbox's hosts.
+QString IdAddress(const RunningService& service, const QString& path);
+QString SsoAddress(const RunningService& service, const QString& path);
+
+}  // namespace vintra::service::test

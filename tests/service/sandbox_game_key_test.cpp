@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QXmlStreamReader>
+
+#include "service/running_service.h"
+#include "service/sandbox_client.h"
+#include "support/fake_os_services.h"
+
+namespace vintra::service::test {
+namespace {
+
+class SandboxGameKeyTest : public testing::Test {
+ protected:
+  SandboxGameKeyTest() {
+    service_.addSandboxAccount(QStringLiteral("player01"), QStringLiteral("pass"));
+    service_.addServer(QStringLiteral("12"), QStringLiteral("M\u00E1y ch\u1EE7 <12> & co"));
+    service_.addServer(QStringLiteral("13"), QStringLiteral("Thirteen"), /*maintenance=*/true);
+    cookies_ = LogInToSandbox(service_, QStringLiteral("player01"), QStringLiteral("pass")).cookies;
+  }
+
+  ScopedOsServices os_;
+  QTemporaryDir data_;
+  RunningService service_{data_.path(), QString(), /*publisherSandbox=*/true};
+  QStringList cookies_;
+};
+
+QString GameKeyOf(const Json& answer) {
+  const QUrl url(QString::fromStdString(answer["url"].get<std::string>()));
+  return QUrlQuery(url).queryItemValue(QStringLiteral("key"));
+}
+
+TEST_F(SandboxGameKeyTest, AKnownSessionGetsANewRememberedKeyOnTheIdHostEachTime) {
+  const Json first = RequestGameKey(service_, QStringLiteral("12"), cookies_);
+  const Json second = RequestGameKey(service_, QStringLiteral("12"), cookies_);
+
+  ASSERT_EQ(first["ret"], 1) << first.dump();
+  const QString url = QString::fromStdString(first["url"].get<std::string>());
+  EXPECT_TRUE(url.startsWith(IdAddress(service_, QStringLiteral("/game/12/play?"))))
+      << url.toStdString();
+  const QString key = GameKeyOf(first);
+  EXPECT_EQ(key.size(), 32);
+  EXPECT_NE(GameKeyOf(second), key);
+  EXPECT_EQ(service_.store().sandboxGameKey(key),
+            (SandboxGameKey{key, QStringLiteral("player01"), QStringLiteral("12")}));
+
+  // The address opens a page for that key and server only.
+  const httplib::Result page =
+      UnfollowedGet(service_.sandboxIdHost(), "/game/12/play?key=" + key.toStdString());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("player01"), std::string::npos);
+  EXPECT_EQ(
+      UnfollowedGet(service_.sandboxIdHost(), "/game/13/play?key=" + key.toStdString())->status,
+      403);
+  EXPECT_EQ(UnfollowedGet(service_.sandboxIdHost(), "/game/12/play?key=0")->status, 403);
+}
+
+TEST_F(SandboxGameKeyTest, EachRefusalHasItsCode) {
+  const struct {
+    const char* label;
+    const char* server;
+    QStringList cookies;
+    int ret;
+  } cases[] = {
+      {"no cookies", "12", {}, -3},
+      {"unknown session", "12", {"sandbox_session=00000000000000000000000000000000"}, -3},
+      {"only the user cookie", "12", {"sandbox_user=player01"}, -3},
+      {"server in maintenance", "13", cookies_, 9},
+      {"unknown server", "99", cookies_, 0},
+      {"empty server id", "", cookies_, 0},
+  };
+  for (const auto& request : cases) {
+    SCOPED_TRACE(request.label);
+    const Json answer = RequestGameKey(service_, QLatin1String(request.server), request.cookies);
+    EXPECT_EQ(answer["ret"], request.ret) << answer.dump();
+    EXPECT_FALSE(answer.contains("url"));
+  }
+}
+
+TEST_F(SandboxGameKeyTest, AServersConfigIsAWellFormedDocumentNamingIt) {
+  const httplib::Result config = UnfollowedGet(service_.sandboxIdHost(), "/game/12/config.xml");
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->status, 200);
+  EXPECT_EQ(config->get_header_value("Content-Type"), "application/xml; charset=utf-8");
+
+  QXmlStreamReader reader(QByteArray::fromStdString(config->body));
+  QString serverId;
+  QString serverName;
+  while (!reader.atEnd()) {
+    if (reader.readNext() == QXmlStreamReader::StartElement &&
+        reader.name() == QLatin1String("server")) {
+      serverId = reader.attributes().value(QLatin1String("id")).toString();
+      serverName = reader.attributes().value(QLatin1String("name")).toString();
+    }
+  }
+  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString() << "\n" << config->body;
+  EXPECT_EQ(serverId, QStringLiteral("12"));
+  EXPECT_EQ(serverName, QStringLiteral("M\u00E1y ch\u1EE7 <12> & co"));
+
+  EXPECT_EQ(UnfollowedGet(service_.sandboxIdHost(), "/game/99/config.xml")->status, 404);
+}
+
+}  // namespace
+}  // namespace vintra::service::test
