@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QUrl>
+#include <algorithm>
+#include <thread>
 
 #include "service/running_service.h"
 #include "service/sandbox_client.h"
@@ -45,6 +48,36 @@ TEST_F(SandboxLoginTest, RightPasswordEndsOnTheIdHostWithTheSessionCookies) {
   ASSERT_NE(end, std::string::npos) << log;
   EXPECT_LT(post, hop);
   EXPECT_LT(hop, end);
+}
+
+TEST_F(SandboxLoginTest, NamesOfAnyCharactersLogInAndTravelEncodedInTheUserCookie) {
+  for (const QString& name : {QStringLiteral("Ng\u01B0\u1EDDi Ch\u01A1i"), QStringLiteral("a'b\"c"),
+                              QStringLiteral("x; y=z&u=1")}) {
+    SCOPED_TRACE(name.toStdString());
+    service_.addSandboxAccount(name, kPassword);
+    const SandboxLoginReply reply = LogInToSandbox(service_, name, kPassword);
+    EXPECT_EQ(reply.lastUrl, endedWith(QStringLiteral("mess=succ&sandbox=1")));
+    ASSERT_EQ(reply.cookies.size(), 2);
+    EXPECT_EQ(reply.cookies[1], QStringLiteral("sandbox_user=") +
+                                    QString::fromLatin1(QUrl::toPercentEncoding(name.toLower())));
+  }
+}
+
+TEST_F(SandboxLoginTest, WrongPasswordsAtTheSameTimeAreEachCounted) {
+  constexpr int kAttempts = 8;
+  std::vector<QString> endings(kAttempts);
+  std::vector<std::thread> attempts;
+  for (int index = 0; index < kAttempts; ++index) {
+    attempts.emplace_back([this, &endings, index] {
+      endings[static_cast<std::size_t>(index)] =
+          LogInToSandbox(service_, kName, QStringLiteral("wrong")).lastUrl;
+    });
+  }
+  for (std::thread& attempt : attempts) attempt.join();
+  const QString wrong = endedWith(QStringLiteral("err=2001&sandbox=1"));
+  const QString captcha = endedWith(QStringLiteral("err=2005&sandbox=1"));
+  EXPECT_EQ(std::count(endings.begin(), endings.end(), wrong), 3);
+  EXPECT_EQ(std::count(endings.begin(), endings.end(), captcha), kAttempts - 3);
 }
 
 TEST_F(SandboxLoginTest, WrongPasswordAndUnknownUserEndWithErr2001AndNoCookies) {
