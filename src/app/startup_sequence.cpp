@@ -1,0 +1,51 @@
+#include "app/startup_sequence.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "app/log.h"
+#include "app/messages.h"
+#include "platform/message_box.h"
+#include "platform/shell.h"
+#include "platform/threads.h"
+#include "storage/data_paths.h"
+#include "storage/maintenance.h"
+
+namespace vintra {
+
+namespace {
+
+constexpr int kLogAgeLimitMinutes = 1440;
+
+struct OutcomeActions {
+  const StartupWindows& windows;
+
+  void operator()(const StartupGoOn&) const { windows.openLauncher(); }
+  void operator()(const StartupUpdateRequired&) const {
+    if (messageBoxes().confirm(MsgUpdateRequired)) shell().runElevated(UpdaterScriptPath());
+  }
+  void operator()(const StartupFailure& failure) const {
+    VtLogFormat(QStringLiteral("Err03: %s: %s"), failure.typeName, failure.message);
+    windows.notiAndQuit(MsgInvalidData);
+  }
+};
+
+}  // namespace
+
+void StartStartupSequence(StartupWindows windows, std::function<StartupOutcome()> exchange) {
+  runInPool([] { CleanTrash(VintraFolder(), kLogAgeLimitMinutes); });
+  runInPool([windows = std::move(windows), exchange = std::move(exchange)] {
+    const StartupOutcome outcome = exchange();
+    runOnUi([windows, outcome] { ApplyStartupOutcome(outcome, windows); });
+  });
+}
+
+void ApplyStartupOutcome(const StartupOutcome& outcome, const StartupWindows& windows) {
+  std::visit(OutcomeActions{windows}, outcome);
+}
+
+QString UpdaterScriptPath() {
+  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("updater.sh"));
+}
+
+}  // namespace vintra

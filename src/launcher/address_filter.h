@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vintra {
+
+// Which addresses the launcher's browser may open itself. Everything else is refused there and
+// handed to the user's default browser.
+//
+// The service's own addresses pass when their origin (scheme, host, port) is exactly one of
+// `serviceOrigins`' origins; a look-alike such as https://vintra.attacker.example does not.
+// Loopback pages of the plain-http kind pass as well: a navigation when the address begins with
+// "http://127.0.0.1", a pop-up only when it begins with "http://127.0.0.1/"; in both cases the
+// host must really be 127.0.0.1 (not http://127.0.0.1.attacker.example).
+class AddressFilter {
+ public:
+  // The service's base addresses (UiBaseUrl, ApiBaseUrl).
+  explicit AddressFilter(const QStringList& serviceAddresses);
+  // The filter for the current process-wide addresses.
+  static AddressFilter ForService();
+
+  // A navigation of any frame, redirects included. Form posts always go through.
+  bool allowsNavigation(const QString& url, bool isFormPost) const;
+  // A window a page tries to open.
+  bool allowsPopup(const QString& url) const;
+
+ private:
+  bool isServiceAddress(const QString& url) const;
+  QStringList serviceOrigins_;
+};
+
+// A refused address as it goes to the default browser: every '"' written as "%22".
+QString ExternalAddress(const QString& url);
+
+}  // namespace vintra

@@ -1,0 +1,80 @@
+#include "launcher/address_filter.h"
+
+#include <gtest/gtest.h>
+
+#include "app/process_settings.h"
+
+namespace vintra {
+namespace {
+
+const AddressFilter kFilter({"https://vintra.example:8443", "https://api.vintra.example"});
+
+struct AddressCase {
+  const char* url;
+  bool navigation;
+  bool popup;
+};
+
+class AddressFilterTest : public testing::TestWithParam<AddressCase> {};
+
+TEST_P(AddressFilterTest, GetNavigationAndPopupVerdicts) {
+  const AddressCase& c = GetParam();
+  EXPECT_EQ(kFilter.allowsNavigation(c.url, false), c.navigation);
+  EXPECT_EQ(kFilter.allowsPopup(c.url), c.popup);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, AddressFilterTest,
+    testing::Values(
+        // The service's own origins, exactly.
+        AddressCase{"https://vintra.example:8443/clientui/hybrid/index.html?t=1", true, true},
+        AddressCase{"https://api.vintra.example/api/game-server?t=1", true, true},
+        AddressCase{"https://api.vintra.example:443/x", true, true},
+        AddressCase{"HTTPS://VINTRA.EXAMPLE:8443/x", true, true},  // same origin, other spelling
+        // Look-alikes: another host, port or scheme is another origin.
+        AddressCase{"https://vintra.example.attacker.example:8443/x", false, false},
+        AddressCase{"https://vintra.attacker.example/", false, false},
+        AddressCase{"https://vintra-mirror.example:8443/", false, false},
+        AddressCase{"https://vintra.example:8444/x", false, false},
+        AddressCase{"http://vintra.example:8443/x", false, false},
+        AddressCase{"https://vintra.example:8443@attacker.example/", false, false},
+        AddressCase{"https://api.vintra.example:8443/x", false, false},
+        // Loopback: any address on 127.0.0.1 over http navigates; a pop-up needs the slash
+        // straight after the host.
+        AddressCase{"http://127.0.0.1:8080/x", true, false},
+        AddressCase{"http://127.0.0.1/x", true, true}, AddressCase{"http://127.0.0.1", true, false},
+        AddressCase{"http://127.0.0.1.attacker.example/", false, false},
+        AddressCase{"http://127.0.0.1@attacker.example/", false, false},
+        AddressCase{"https://127.0.0.1/", false, false},
+        // Everything else.
+        AddressCase{"https://www.facebook.com/groups/x", false, false},
+        AddressCase{"about:blank", false, false}, AddressCase{"javascript:alert(1)", false, false},
+        AddressCase{"", false, false}));
+
+TEST(AddressFilterFormPostTest, FormPostsAlwaysGoThrough) {
+  EXPECT_TRUE(kFilter.allowsNavigation("https://outside.example/login", true));
+  EXPECT_FALSE(kFilter.allowsNavigation("https://outside.example/login", false));
+}
+
+TEST(AddressFilterServiceTest, FollowsTheProcessWideAddresses) {
+  const ProcessValues previous = CurrentProcessValues();
+  ProcessValues values = previous;
+  values.UiBaseUrl = "https://ui.example:1111";
+  values.ApiBaseUrl = "https://api.example:2222/base";
+  SetProcessValues(values);
+  const AddressFilter filter = AddressFilter::ForService();
+  SetProcessValues(previous);
+
+  EXPECT_TRUE(filter.allowsNavigation("https://ui.example:1111/p", false));
+  EXPECT_TRUE(filter.allowsPopup("https://api.example:2222/other"));
+  EXPECT_FALSE(filter.allowsNavigation("https://ui.example:2222/p", false));
+}
+
+TEST(ExternalAddressTest, QuotesAreSentAsPercent22) {
+  EXPECT_EQ(ExternalAddress(R"(https://a.example/?q="x"&r=""")"),
+            "https://a.example/?q=%22x%22&r=%22%22%22");
+  EXPECT_EQ(ExternalAddress("https://a.example/plain"), "https://a.example/plain");
+}
+
+}  // namespace
+}  // namespace vintra

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+#include "platform/shell.h"
+
+namespace vintra {
+
+// A shell for tests: records what would have gone to the desktop, in order.
+class RecordingShell : public Shell {
+ public:
+  void openExternal(const QString& url) override { opened_.append(url); }
+  void runElevated(const QString& program) override { elevated_.append(program); }
+
+  const QStringList& opened() const { return opened_; }
+  const QStringList& elevated() const { return elevated_; }
+
+ private:
+  QStringList opened_;
+  QStringList elevated_;
+};
+
+// Installs a fresh RecordingShell for the life of the guard, then puts the previous shell back.
+class ScopedShell {
+ public:
+  ScopedShell() {
+    auto fake = std::make_unique<RecordingShell>();
+    fake_ = fake.get();
+    previous_ = installShell(std::move(fake));
+  }
+  ~ScopedShell() { installShell(std::move(previous_)); }
+  ScopedShell(const ScopedShell&) = delete;
+  ScopedShell& operator=(const ScopedShell&) = delete;
+
+  RecordingShell& fake() { return *fake_; }
+  RecordingShell* operator->() { return fake_; }
+
+ private:
+  RecordingShell* fake_;
+  std::unique_ptr<Shell> previous_;
+};
+
+}  // namespace vintra
