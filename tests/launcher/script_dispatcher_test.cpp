@@ -1,0 +1,63 @@
+#include "launcher/script_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include "app/error.h"
+#include "support/fake_os_services.h"
+#include "support/logged_entries.h"
+
+namespace vintra {
+namespace {
+
+class ScriptDispatcherTest : public testing::Test {
+ protected:
+  ScriptDispatcherTest() {
+    dispatcher_.setHandler("mainApp", [this](const ScriptCall& call) { calls_.push_back(call); });
+  }
+
+  ScopedOsServices os_;
+  ScriptDispatcher dispatcher_;
+  std::vector<ScriptCall> calls_;
+};
+
+TEST_F(ScriptDispatcherTest, ACheckedCallReachesItsObjectsHandler) {
+  EXPECT_TRUE(dispatcher_.dispatch("mainApp", "selectServer", QJsonArray{"x"}));
+
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_[0].method, "selectServer");
+  EXPECT_EQ(calls_[0].text(0), "x");
+}
+
+TEST_F(ScriptDispatcherTest, AMismatchedCallNeverReachesTheHandlerAndIsLoggedWithoutArguments) {
+  EXPECT_FALSE(dispatcher_.dispatch("mainApp", "selectServer", QJsonArray{5}));
+  EXPECT_FALSE(dispatcher_.dispatch("mainApp", "loginGunny", QJsonArray{"secret-password"}));
+
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_EQ(JoinedLines(LoggedEntries()),
+            "Script call refused: mainApp.selectServer with 1 arguments does not match\n"
+            "Script call refused: mainApp.loginGunny with 1 arguments does not match");
+}
+
+TEST_F(ScriptDispatcherTest, AnObjectWithoutAHandlerRefusesItsCalls) {
+  EXPECT_FALSE(dispatcher_.dispatch("serverApp", "join", QJsonArray{"s1"}));
+  dispatcher_.setHandler("mainApp", nullptr);
+  EXPECT_FALSE(dispatcher_.dispatch("mainApp", "loginGunny", {}));
+
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_EQ(JoinedLines(LoggedEntries()),
+            "Script call refused: serverApp has no native object yet\n"
+            "Script call refused: mainApp has no native object yet");
+}
+
+TEST_F(ScriptDispatcherTest, OnlyTheFiveObjectsTakeHandlers) {
+  try {
+    dispatcher_.setHandler("otherApp", [](const ScriptCall&) {});
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.typeName(), "ScriptBridgeError");
+    EXPECT_EQ(error.message(), "No script object is named otherApp");
+  }
+}
+
+}  // namespace
+}  // namespace vintra
