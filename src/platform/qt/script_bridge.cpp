@@ -1,0 +1,106 @@
+#include "platform/qt/script_bridge.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+#include "app/error.h"
+
+// The bootstrap script sits in a resource of this static library; it has to be registered by
+// hand (outside any namespace) before it can be read.
+static void RegisterBridgeResources() { Q_INIT_RESOURCE(script_bridge); }
+
+namespace vintra {
+
+// The one object pages reach through the channel. It lives on the bridge thread; a void slot of an
+// object on another thread is queued there by the channel, so each call runs on that thread in the
+// order the pages made them. The channel's own argument conversion is lax, which is why the only
+// parameter that carries page data is a JSON array that the dispatcher checks.
+class ScriptChannelObject : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ScriptChannelObject(const ScriptDispatcher& dispatcher) : dispatcher_(dispatcher) {}
+
+ public Q_SLOTS:
+  void invoke(const QString& object, const QString& method, const QJsonArray& arguments) {
+    dispatcher_.dispatch(object, method, arguments);
+  }
+
+ private:
+  const ScriptDispatcher& dispatcher_;
+};
+
+namespace {
+
+QString ResourceText(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw Error("ScriptBridgeError", QStringLiteral("The resource %1 is missing").arg(path));
+  }
+  return QString::fromUtf8(file.readAll());
+}
+
+// [["mainApp", ["loginGunny", ...]], ...] in registration order, for the bootstrap script.
+QString ScriptObjectsJson() {
+  QJsonArray objects;
+  for (const ScriptObject& object : ScriptObjects()) {
+    QJsonArray methods;
+    for (const ScriptMethod& method : object.methods) methods.append(method.name);
+    objects.append(QJsonArray{object.name, methods});
+  }
+  return QString::fromUtf8(QJsonDocument(objects).toJson(QJsonDocument::Compact));
+}
+
+QString BootstrapScript() {
+  RegisterBridgeResources();
+  QString script = ResourceText(QStringLiteral(":/vintra/script_bridge_bootstrap.js"));
+  script.replace(QStringLiteral("/*@SCRIPT_OBJECTS@*/"), ScriptObjectsJson());
+  script.replace(QStringLiteral("/*@QWEBCHANNEL_JS@*/"),
+                 ResourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")));
+  return script;
+}
+
+}  // namespace
+
+ScriptBridge::ScriptBridge(QObject* parent)
+    : QObject(parent),
+      channelObject_(std::make_unique<ScriptChannelObject>(dispatcher_)),
+      channel_(new QWebChannel(this)),
+      bootstrap_(BootstrapScript()) {
+  thread_.setObjectName(QStringLiteral("script-bridge"));
+  channelObject_->moveToThread(&thread_);
+  thread_.start();
+  channel_->registerObject(QStringLiteral("scriptBridge"), channelObject_.get());
+}
+
+// The channel lets go of the object first, then the thread ends; the object is deleted after
+// that, when no thread runs it any more.
+ScriptBridge::~ScriptBridge() {
+  channel_->deregisterObject(channelObject_.get());
+  thread_.quit();
+  thread_.wait();
+}
+
+void ScriptBridge::setHandler(const QString& object, ScriptHandler handler) {
+  dispatcher_.setHandler(object, std::move(handler));
+}
+
+void ScriptBridge::attach(QWebEnginePage* page) {
+  QWebEngineScript script;
+  script.setName(QStringLiteral("vintra-script-objects"));
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::MainWorld);
+  script.setRunsOnSubFrames(false);
+  script.setSourceCode(bootstrap_);
+  page->scripts().insert(script);
+  page->setWebChannel(channel_, QWebEngineScript::MainWorld);
+}
+
+}  // namespace vintra
+
+#include "script_bridge.moc"
