@@ -79,13 +79,13 @@ TEST_F(BrowserProfileTest, TheCleanCommandEmptiesTheProfilesCookies) {
   ASSERT_EQ(lastHeader("/page.html", "Cookie"), "remembered=1");
 
   browserData().clearCookies();
-  browserData().clearHttpCache();
 
   // Both clearings run in the background and report nothing: reload until the cookie is gone.
+  int attempt = 0;
   EXPECT_TRUE(ProcessEventsUntil(
       [&] {
-        return LoadAndWait(*page_, server_.url("/page.html")) &&
-               lastHeader("/page.html", "Cookie").empty();
+        const QString fresh = server_.url("/page.html?attempt=" + std::to_string(++attempt));
+        return LoadAndWait(*page_, fresh) && lastHeader("/page.html", "Cookie").empty();
       },
       std::chrono::seconds(10)));
 }
