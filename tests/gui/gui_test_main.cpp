@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QThreadPool>
 
+#include "platform/qt/guarded_application.h"
+
 // Window tests run offscreen with a real QApplication. Chromium refuses to start as root inside
-// its sandbox, and tests run as root on the build machines, so the sandbox is off here.
+// its sandbox, and tests run as root on the build machines, so the sandbox is off here. The
+// application is the program's own kind, so exceptions reach the master form's handler as they do
+// in the program.
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  QApplication app(argc, argv);
+  vintra::GuardedApplication app(argc, argv);
   const int result = RUN_ALL_TESTS();
   QThreadPool::globalInstance()->waitForDone();
   return result;

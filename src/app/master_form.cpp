@@ -1,0 +1,119 @@
+#include "app/master_form.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "app/centred_position.h"
+#include "app/client_version.h"
+#include "app/messages.h"
+#include "app/notice_owner.h"
+#include "app/startup_sequence.h"
+#include "app/unhandled_error.h"
+#include "launcher/tool_main_window.h"
+#include "platform/message_box.h"
+#include "platform/qt/guarded_application.h"
+
+// The splash picture is compiled into this library; a static library's resources are registered
+// by hand, from the global namespace.
+static void RegisterSplashPicture() { Q_INIT_RESOURCE(splash); }
+
+namespace vintra {
+
+namespace {
+
+constexpr QSize kSplashSize{600, 300};
+
+GuardedApplication* Guarded() {
+  return qobject_cast<GuardedApplication*>(QCoreApplication::instance());
+}
+
+}  // namespace
+
+TMasterForm::TMasterForm(QWebEngineProfile* profile, EndProcess endProcess)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      profile_(profile),
+      endProcess_(std::move(endProcess)),
+      version_(QString::fromLatin1(kClientVersion)) {
+  RegisterSplashPicture();
+  setWindowTitle(QStringLiteral("MasterForm"));
+  auto* picture = new QLabel(this);
+  picture->setPixmap(QPixmap(QStringLiteral(":/vintra/splash.jpg")));
+  picture->setScaledContents(true);
+  picture->setAlignment(Qt::AlignCenter);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(picture);
+  setFixedSize(kSplashSize);
+
+  if (const QList<QScreen*> screens = QGuiApplication::screens(); !screens.isEmpty()) {
+    move(CentredPosition(screens.first()->geometry().size(), size()));
+  }
+  if (GuardedApplication* application = Guarded()) {
+    application->setErrorHandler(
+        [this](QObject* receiver, std::exception_ptr error) { OnAppException(receiver, error); });
+  }
+  QThread::currentThread()->setPriority(QThread::HighestPriority);
+}
+
+TMasterForm::~TMasterForm() {
+  if (GuardedApplication* application = Guarded()) application->setErrorHandler({});
+}
+
+TToolMain* TMasterForm::ToolMain() const { return toolMain_; }
+
+void TMasterForm::OnChildCreate() { ++formCount_; }
+
+void TMasterForm::OnChildClose() {
+  if (--formCount_ <= 0) endProcess_(0);
+}
+
+void TMasterForm::NotiAndQuit(const QString& content) {
+  messageBoxes().showInformation(content, QStringLiteral("Vintra 2022"));
+  endProcess_(0);
+}
+
+void TMasterForm::OnAppException(const QObject* sender, const std::exception_ptr& error) {
+  const QString senderType =
+      sender != nullptr ? QString::fromLatin1(sender->metaObject()->className()) : QString();
+  LogUnhandledError(senderType, error);
+  NotiAndQuit(MsgUnexpectedError);
+}
+
+QWidget* TMasterForm::NoticeOwnerWindow() {
+  // Game windows are not part of this program yet, so none is ever showing.
+  const bool launcherShowing = toolMain_ && toolMain_->isVisible();
+  if (ChooseNoticeOwner(false, launcherShowing) == NoticeOwner::Launcher) return toolMain_;
+  return this;
+}
+
+void TMasterForm::QuitEventLoop(int exitCode) { QCoreApplication::exit(exitCode); }
+
+void TMasterForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  OnFormShow();
+}
+
+void TMasterForm::OnFormShow() {
+  const QPointer<TMasterForm> self(this);
+  StartStartupSequence({[self] {
+                          if (self) self->OpenLauncher();
+                        },
+                        [self](const QString& content) {
+                          if (self) self->NotiAndQuit(content);
+                        }});
+}
+
+void TMasterForm::OpenLauncher() {
+  toolMain_ = new TToolMain(profile_, *this);
+  toolMain_->LoadDashboard();
+  toolMain_->show();
+  hide();
+}
+
+}  // namespace vintra

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+
+class QWebEngineProfile;
+
+namespace vintra {
+
+class TToolMain;
+
+// The master form: the splash while start-up runs, then hidden for the rest of the process. It
+// counts the open child windows (the launcher's shows, the game windows' creations, minus their
+// closings) and ends the process when none is left; it is the process's handler of unhandled
+// exceptions; NotiAndQuit is the one way to end the process with a message.
+class TMasterForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // How the process ends (the program quits its event loop with the code; tests record it).
+  using EndProcess = std::function<void(int exitCode)>;
+
+  // `profile` is the browser profile the launcher's pages use.
+  explicit TMasterForm(QWebEngineProfile* profile, EndProcess endProcess = QuitEventLoop);
+  ~TMasterForm() override;
+
+  int FormCount() const { return formCount_; }
+  const QString& Version() const { return version_; }
+  // The launcher window once start-up has opened it, else null.
+  TToolMain* ToolMain() const;
+
+  void OnChildCreate();
+  // Ends the process with exit code 0 when no child window is left open.
+  void OnChildClose();
+  // Shows the content in an information box captioned "Vintra 2022", then ends the process with
+  // exit code 0.
+  void NotiAndQuit(const QString& content);
+  // Logs the error ("Unhandled Error in ...") and ends the process with MsgUnexpectedError.
+  void OnAppException(const QObject* sender, const std::exception_ptr& error);
+
+  // The window that owns NotiAndQuit's box: the launcher when it is showing, else this form.
+  QWidget* NoticeOwnerWindow();
+
+  static void QuitEventLoop(int exitCode);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // The start-up sequence, on the first show.
+  void OnFormShow();
+  void OpenLauncher();
+
+  QWebEngineProfile* profile_;
+  EndProcess endProcess_;
+  int formCount_ = 0;
+  QString version_;
+  bool shownOnce_ = false;
+  QPointer<TToolMain> toolMain_;
+};
+
+}  // namespace vintra

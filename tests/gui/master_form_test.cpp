@@ -1,0 +1,82 @@
+#include "app/master_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <thread>
+
+#include "app/error.h"
+#include "app/messages.h"
+#include "gui/launcher_fixture.h"
+#include "platform/threads.h"
+#include "service/running_service.h"
+#include "support/logged_entries.h"
+#include "support/ui_events.h"
+
+namespace vintra {
+namespace {
+
+using MasterFormTest = LauncherFixture;
+
+TEST_F(MasterFormTest, IsABorderlessSplashWithTheProgramVersion) {
+  EXPECT_EQ(master_->size(), QSize(600, 300));
+  EXPECT_TRUE(master_->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_EQ(master_->windowTitle(), "MasterForm");
+  EXPECT_EQ(master_->Version(), "v3.0.18");
+  EXPECT_EQ(master_->FormCount(), 0);
+  EXPECT_EQ(master_->NoticeOwnerWindow(), master_.get());
+}
+
+// A step queued to the UI thread raises: the error is logged with where it surfaced, the user
+// sees the unexpected-error message, and the process ends with code 0.
+TEST_F(MasterFormTest, ExceptionInAQueuedStepEndsWithTheUnexpectedErrorMessage) {
+  std::thread([] { runOnUi([] { throw FileError("disk full"); }); }).join();
+
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !exitCodes_.empty(); }));
+  EXPECT_EQ(exitCodes_, std::vector<int>{0});
+  EXPECT_EQ(boxes_->shown(),
+            (std::deque<ShownBox>{{"information", MsgUnexpectedError, "Vintra 2022"}}));
+  EXPECT_TRUE(LoggedEntries().contains(
+      "Unhandled Error in vintra::GuardedApplication: FileError: disk full, trace: "))
+      << JoinedLines(LoggedEntries());
+}
+
+TEST_F(MasterFormTest, StartUpWithTheServiceStoppedShowsInvalidDataAndLogsErr03) {
+  QTemporaryDir serviceFolder;
+  service::test::RunningService service(serviceFolder.path());
+  service.stop();
+
+  master_->show();
+
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !exitCodes_.empty(); }));
+  EXPECT_EQ(exitCodes_, std::vector<int>{0});
+  EXPECT_EQ(boxes_->shown(),
+            (std::deque<ShownBox>{{"information", MsgInvalidData, "Vintra 2022"}}));
+  const QStringList entries = LoggedEntries();
+  EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const QString& entry) {
+    return entry.startsWith("Err03: ");
+  })) << JoinedLines(entries);
+  EXPECT_EQ(master_->ToolMain(), nullptr);
+}
+
+TEST_F(MasterFormTest, StartUpAgainstTheServiceOpensTheLauncherAndHidesTheSplash) {
+  QTemporaryDir serviceFolder;
+  service::test::RunningService service(serviceFolder.path());
+
+  master_->show();
+
+  ASSERT_TRUE(ProcessEventsUntil([&] { return master_->ToolMain() != nullptr; }))
+      << JoinedLines(LoggedEntries());
+  TToolMain* launcher = master_->ToolMain();
+  EXPECT_TRUE(launcher->isVisible());
+  EXPECT_FALSE(master_->isVisible());
+  EXPECT_EQ(master_->FormCount(), 1);
+  EXPECT_EQ(launcher->State(), TMainState::Main);
+  EXPECT_EQ(master_->NoticeOwnerWindow(), launcher);
+  EXPECT_TRUE(boxes_->shown().empty());
+  EXPECT_TRUE(exitCodes_.empty());
+  launcher->hide();
+}
+
+}  // namespace
+}  // namespace vintra

@@ -1,0 +1,189 @@
+#include "launcher/tool_main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QWebEngineView>
+
+#include "gui/launcher_fixture.h"
+#include "gui/page_script.h"
+#include "login/login_values.h"
+#include "remote/remote_resource_manager.h"
+#include "support/logged_entries.h"
+#include "support/ui_events.h"
+
+namespace vintra {
+namespace {
+
+const std::string kDashboardPath = "/clientui/hybrid/index.html";
+const std::string kLoginPath = "/clientui/hybrid/logingunny.html";
+
+// A page that records every onloaded call and every buildAction call, has a link and a pop-up to
+// an outside site, and writes one console entry.
+const std::string kRecordingPage = R"(<!doctype html><html><body>
+<a id="out" href="https://outside.example/a?q=&quot;x&quot;">out</a>
+<script>
+  var loaded = [];
+  var built = 0;
+  function onloaded() { loaded.push(Array.from(arguments)); }
+  function buildAction() { built++; }
+  console.log("page ready");
+</script></body></html>)";
+
+class ToolMainTest : public LauncherFixture {
+ protected:
+  void SetUp() override {
+    previousSession_ = TRemoteResourceManager::Instance().Session();
+    TRemoteResourceManager::Instance().SetSession(session_);
+    servePage(kDashboardPath, kRecordingPage);
+    servePage(kLoginPath, "<!doctype html><html><body>login</body></html>");
+  }
+  void TearDown() override { TRemoteResourceManager::Instance().SetSession(previousSession_); }
+
+  // Waits until the current page has run the scripts of its state.
+  bool waitForScripts(const QString& probe) {
+    return WaitForScriptValue(page(), "typeof " + probe, QStringLiteral("function"));
+  }
+  QJsonArray loadedCalls() {
+    return QJsonDocument::fromJson(EvaluateScript(page(), "JSON.stringify(loaded)").toByteArray())
+        .array();
+  }
+
+  // Texts that would break out of a plain "%s" literal.
+  const ServiceSession session_{"key-7", QString::fromUtf8("Tiêu đề \"x\"); alert(1); (\""),
+                                "</script><b>", 20};
+  ServiceSession previousSession_;
+};
+
+TEST_F(ToolMainTest, DashboardReceivesOnloadedWithTheSessionValuesAsTheyAre) {
+  TToolMain& launcher = openLauncher();
+  EXPECT_EQ(launcher.State(), TMainState::Main);
+  EXPECT_EQ(launcher.windowTitle(), "Vintra");
+  EXPECT_EQ(launcher.MainBrowser()->size(), QSize(1000, 600));
+  EXPECT_EQ(master_->FormCount(), 1);
+
+  ASSERT_TRUE(WaitForScriptValue(page(), "loaded.length", 1));
+  const QJsonArray expected{session_.key, session_.dashboardTitle, session_.dashboardNotice, 20,
+                            server_.origin()};
+  EXPECT_EQ(loadedCalls(), QJsonArray{expected});
+  for (const char* function :
+       {"loadLoginGunny", "loadLoginClone", "selectServer", "removeAccount"}) {
+    EXPECT_EQ(EvaluateScript(page(), QString("typeof ") + function), "function") << function;
+  }
+  const QUrl shown = page()->url();
+  EXPECT_EQ(shown.path(), QString::fromStdString(kDashboardPath));
+  EXPECT_TRUE(shown.query().startsWith("t="));
+}
+
+TEST_F(ToolMainTest, RequestsAndConsoleEntriesAreLogged) {
+  openLauncher();
+  ASSERT_TRUE(WaitForScriptValue(page(), "loaded.length", 1));
+  const QString pageAddress = page()->url().toString(QUrl::FullyEncoded);
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    const QStringList entries = LoggedEntries();
+    return entries.contains(pageAddress) && entries.contains("[" + pageAddress + "] page ready]");
+  })) << JoinedLines(LoggedEntries());
+}
+
+TEST_F(ToolMainTest, PageAnsweringWithAnotherStatusGetsNoScript) {
+  servePage(kDashboardPath, kRecordingPage, 404);
+  openLauncher();
+  bool finished = false;
+  QObject::connect(page(), &QWebEnginePage::loadFinished, [&finished] { finished = true; });
+  ASSERT_TRUE(ProcessEventsUntil([&] { return finished; }));
+  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(500));
+
+  EXPECT_EQ(EvaluateScript(page(), "loaded.length"), 0);  // the page itself did load
+  EXPECT_EQ(EvaluateScript(page(), "typeof selectServer"), "undefined");
+}
+
+TEST_F(ToolMainTest, OutsideAddressesOpenInTheDefaultBrowserAndThePageStays) {
+  openLauncher();
+  ASSERT_TRUE(WaitForScriptValue(page(), "loaded.length", 1));
+  const QUrl dashboard = page()->url();
+
+  EvaluateScript(page(), "document.getElementById('out').click()");
+  EvaluateScript(page(), "window.open('https://outside.example/pop?x=\"1\"')");
+  EvaluateScript(page(), "window.open('http://127.0.0.1.attacker.example/')");
+
+  ASSERT_TRUE(ProcessEventsUntil([&] { return shell_->opened().size() == 3; }))
+      << shell_->opened().join(" ").toStdString();
+  QStringList opened = shell_->opened();
+  opened.sort();
+  EXPECT_EQ(opened, QStringList({"http://127.0.0.1.attacker.example/",
+                                 "https://outside.example/a?q=%22x%22",
+                                 "https://outside.example/pop?x=%221%22"}));
+  EXPECT_EQ(page()->url(), dashboard);
+  EXPECT_EQ(EvaluateScript(page(), "loaded.length"), 1);
+}
+
+TEST_F(ToolMainTest, ServerSelectorShowsTheMaskedAccountAndGetsBuildAction) {
+  servePage("/api/game-server", kRecordingPage);
+  TToolMain& launcher = openLauncher();
+  ZingUsername = "abcdefghij";
+  launcher.LoadServerSelector();
+  ZingUsername.clear();
+
+  EXPECT_EQ(launcher.State(), TMainState::ServerSelect);
+  EXPECT_EQ(launcher.windowTitle(), "Vintra: ab***ghij");
+  ASSERT_TRUE(WaitForScriptValue(page(), "built", 1));
+  EXPECT_EQ(page()->url().path(), "/api/game-server");
+  EXPECT_EQ(EvaluateScript(page(), "loaded.length"), 0);
+}
+
+TEST_F(ToolMainTest, MainAppCallsWithWrongArgumentsDoNothing) {
+  openLauncher();
+  ASSERT_TRUE(waitForScripts("selectServer"));
+
+  // Only the last call is well-formed; had any other gone through, the login page would have
+  // been asked for with another name, or the clone page opened.
+  EvaluateScript(page(),
+                 "mainApp.selectServer(5); mainApp.loginClone('x'); mainApp.loginGunny(1);"
+                 "mainApp.removeAccount(); mainApp.loginGunny();");
+
+  ASSERT_TRUE(ProcessEventsUntil([&] { return launcher_->State() == TMainState::LoginZing; }));
+  ASSERT_TRUE(waitForScripts("goBack"));
+  const std::vector<std::string> logins = targetsOf(kLoginPath);
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_NE(logins[0].find("&err=0&username=&save=true"), std::string::npos) << logins[0];
+  EXPECT_TRUE(targetsOf("/clientui/hybrid/loginclone.html").empty());
+}
+
+TEST_F(ToolMainTest, MainAppCallsInAnotherStateDoNothingAndGoBackReturnsToTheDashboard) {
+  openLauncher();
+  ASSERT_TRUE(waitForScripts("selectServer"));
+  launcher_->LoadGunnyLoginForm("0", "player", "true");
+  ASSERT_TRUE(waitForScripts("sendLogin"));
+  ASSERT_TRUE(waitForScripts("goBack"));
+
+  EvaluateScript(page(), "mainApp.loginClone(); mainApp.loginGunny(); goBack();");
+
+  ASSERT_TRUE(ProcessEventsUntil([&] { return launcher_->State() == TMainState::Main; }));
+  ASSERT_TRUE(WaitForScriptValue(page(), "loaded.length", 1));
+  EXPECT_EQ(page()->url().path(), QString::fromStdString(kDashboardPath));
+  EXPECT_EQ(targetsOf(kLoginPath).size(), 1u);
+  EXPECT_TRUE(targetsOf("/clientui/hybrid/loginclone.html").empty());
+}
+
+TEST_F(ToolMainTest, ClosingTheLauncherWithNoGameWindowEndsTheProcessWithCode0) {
+  TToolMain& launcher = openLauncher();
+  ASSERT_EQ(master_->FormCount(), 1);
+
+  launcher.close();
+
+  EXPECT_EQ(exitCodes_, std::vector<int>{0});
+  EXPECT_EQ(master_->FormCount(), 0);
+  EXPECT_FALSE(launcher.isVisible());
+}
+
+TEST_F(ToolMainTest, ShowingTheLauncherAgainCountsAgain) {
+  TToolMain& launcher = openLauncher();
+  launcher.hide();
+  launcher.show();
+  EXPECT_EQ(master_->FormCount(), 2);
+  EXPECT_TRUE(exitCodes_.empty());
+}
+
+}  // namespace
+}  // namespace vintra
