@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "login/login_values.h"
+#include "login/publisher_test_hosts.h"
+#include "login/zing_manager.h"
+#include "remote/remote_resource_manager.h"
+#include "service/running_service.h"
+#include "service/service_client.h"
+#include "service/storage/service_store.h"
+#include "storage/account_config.h"
+#include "storage/data_paths.h"
+#include "storage/resource_manager.h"
+#include "support/fake_os_services.h"
+#include "support/logged_entries.h"
+
+namespace vintra {
+namespace {
+
+using service::test::RunningService;
+
+constexpr char kName[] = "player01";
+constexpr char kPassword[] = "right-pass";
+constexpr char kWrongPassword[] = "wrong-pass";
+// Never a captcha text: those leave out the letter O.
+constexpr char kWrongCaptcha[] = "WRONG";
+constexpr char kServer[] = "12";
+constexpr char kServerInMaintenance[] = "13";
+
+// The login client against vintra-service's publisher sandbox: the service runs on a temporary
+// data folder and pins its certificate for the sandbox's two hosts, and the publisher values point
+// at those hosts. The login values start as an earlier login left them, so a test sees what an
+// exchange changed; the remote service's session is this device's, so saved accounts reach the
+// service's list.
+class ZingManagerSandboxTest : public testing::Test {
+ protected:
+  ZingManagerSandboxTest() {
+    service_.addSandboxAccount(kName, kPassword);
+    service_.addServer(kServer, QStringLiteral("Server 12"));
+    service_.addServer(kServerInMaintenance, QStringLiteral("Server 13"), /*maintenance=*/true);
+    TResourceManager::Instance().ToolConfig()->ClearAccounts();
+    TRemoteResourceManager::Instance().SetSession({deviceKey_, {}, {}, 20});
+    ZingUsername = QStringLiteral("before");
+    ZingCookies = QStringList{QStringLiteral("old=1")};
+    ZingGameKey = QStringLiteral("old-key");
+  }
+  ~ZingManagerSandboxTest() override {
+    TResourceManager::Instance().ToolConfig()->ClearAccounts();
+    TRemoteResourceManager::Instance().SetSession(previousSession_);
+    ZingUsername.clear();
+    ZingCookies.clear();
+    ZingGameKey.clear();
+  }
+
+  // The text the account's captcha picture shows now.
+  QString currentCaptcha() { return service_.store().sandboxAccount(kName)->captchaText; }
+  QString idAddress(const QString& pathAndQuery) const {
+    return QStringLiteral("https://") + service_.sandboxIdHost() + pathAndQuery;
+  }
+  void enterWrongPasswords(int count) {
+    for (int attempt = 0; attempt < count; ++attempt) {
+      ASSERT_EQ(TZingManager::LoginZing(kName, kWrongPassword, "", false),
+                TZingAPIResult::WrongLogin);
+    }
+  }
+
+  ScopedOsServices os_;
+  QTemporaryDir data_;
+  RunningService service_{data_.path(), QString(), /*publisherSandbox=*/true};
+  ScopedPublisherConfig publisher_{{service_.sandboxIdHost(), service_.sandboxSsoHost(),
+                                    QStringLiteral("0123456789abcdef0123456789abcdef"),
+                                    QStringLiteral("fedcba9876543210fedcba9876543210"),
+                                    QStringLiteral("U2FuZGJveFRyYWNrVmFsdWUwMTIzNDU=")}};
+  ServiceSession previousSession_ = TRemoteResourceManager::Instance().Session();
+  QString deviceKey_ = service::test::KeyOfThisDevice(service_);
+};
+
+TEST_F(ZingManagerSandboxTest, SuccessKeepsTheSessionCookiesAndTheLowerCasedName) {
+  ASSERT_EQ(TZingManager::LoginZing("Player01", kPassword, "", false), TZingAPIResult::Success);
+
+  EXPECT_EQ(ZingUsername, kName);
+  ASSERT_EQ(ZingCookies.size(), 2) << ZingCookies.join(u' ').toStdString();
+  ASSERT_TRUE(ZingCookies[0].startsWith("sandbox_session=")) << ZingCookies[0].toStdString();
+  EXPECT_EQ(service_.store().sandboxSessionUser(ZingCookies[0].section(u'=', 1)), kName);
+  EXPECT_EQ(ZingCookies[1], "sandbox_user=player01");
+  const QString finalAddress = idAddress("/login-game?mess=succ&sandbox=1");
+  EXPECT_TRUE(LoggedEntries().contains(finalAddress)) << JoinedLines(LoggedEntries());
+}
+
+enum class Captcha { None, Wrong, Current };
+
+TEST_F(ZingManagerSandboxTest, EachLoginAttemptHasTheResultOfThePublishersRules) {
+  struct Case {
+    const char* label;
+    const char* name;
+    const char* password;
+    int wrongPasswordsBefore;
+    Captcha captcha;
+    TZingAPIResult result;
+  };
+  const Case cases[] = {
+      {"wrong password", kName, kWrongPassword, 0, Captcha::None, TZingAPIResult::WrongLogin},
+      {"unknown user", "nobody", kPassword, 0, Captcha::None, TZingAPIResult::WrongLogin},
+      {"after three wrong passwords", kName, kPassword, 3, Captcha::None,
+       TZingAPIResult::CaptchaRequired},
+      {"wrong captcha", kName, kPassword, 3, Captcha::Wrong, TZingAPIResult::CaptchaRequired},
+      {"right captcha, wrong password", kName, kWrongPassword, 3, Captcha::Current,
+       TZingAPIResult::CaptchaRequired},
+      {"right password and captcha", kName, kPassword, 3, Captcha::Current,
+       TZingAPIResult::Success},
+  };
+  for (const Case& attempt : cases) {
+    SCOPED_TRACE(attempt.label);
+    service_.addSandboxAccount(kName, kPassword);  // back to no wrong passwords
+    ZingUsername = QStringLiteral("before");
+    ZingCookies = QStringList{QStringLiteral("old=1")};
+    enterWrongPasswords(attempt.wrongPasswordsBefore);
+    const QString captcha = attempt.captcha == Captcha::Current ? currentCaptcha()
+                            : attempt.captcha == Captcha::Wrong ? QString(kWrongCaptcha)
+                                                                : QString();
+
+    EXPECT_EQ(TZingManager::LoginZing(attempt.name, attempt.password, captcha, false),
+              attempt.result);
+    const bool loggedIn = attempt.result == TZingAPIResult::Success;
+    EXPECT_EQ(ZingUsername, loggedIn ? kName : "before");
+    EXPECT_EQ(ZingCookies.size(), loggedIn ? 2 : 1);
+  }
+}
+
+TEST_F(ZingManagerSandboxTest, AfterAWrongCaptchaOnlyTheNewlyShownTextLetsTheLoginThrough) {
+  enterWrongPasswords(3);
+  const QString shownFirst = currentCaptcha();
+  ASSERT_EQ(TZingManager::LoginZing(kName, kPassword, kWrongCaptcha, false),
+            TZingAPIResult::CaptchaRequired);
+  ASSERT_NE(currentCaptcha(), shownFirst);
+  EXPECT_EQ(TZingManager::LoginZing(kName, kPassword, shownFirst, false),
+            TZingAPIResult::CaptchaRequired);
+  EXPECT_EQ(TZingManager::LoginZing(kName, kPassword, currentCaptcha(), false),
+            TZingAPIResult::Success);
+}
+
+TEST_F(ZingManagerSandboxTest, GameKeyAfterARealLoginIsOneTheSandboxHandedOut) {
+  ASSERT_EQ(TZingManager::LoginZing(kName, kPassword, "", false), TZingAPIResult::Success);
+  ASSERT_EQ(TZingManager::GetGameKey(kServer), TZingAPIResult::Success);
+
+  ASSERT_FALSE(ZingGameKey.isEmpty());
+  EXPECT_NE(ZingGameKey, "old-key");
+  EXPECT_EQ(service_.store().sandboxGameKey(ZingGameKey),
+            (service::SandboxGameKey{ZingGameKey, kName, kServer}));
+}
+
+TEST_F(ZingManagerSandboxTest, GameKeyRefusalsLeaveTheKeyAsItWas) {
+  ASSERT_EQ(TZingManager::LoginZing(kName, kPassword, "", false), TZingAPIResult::Success);
+  const QStringList loggedInCookies = ZingCookies;
+  const struct {
+    const char* label;
+    QStringList cookies;
+    const char* server;
+    TZingAPIResult result;
+  } cases[] = {
+      {"unknown cookies",
+       {"sandbox_session=00000000000000000000000000000000", "sandbox_user=player01"},
+       kServer,
+       TZingAPIResult::WrongLogin},
+      {"server in maintenance", loggedInCookies, kServerInMaintenance,
+       TZingAPIResult::Maintainance},
+      {"unknown server", loggedInCookies, "99", TZingAPIResult::Unknown},
+  };
+  for (const auto& request : cases) {
+    SCOPED_TRACE(request.label);
+    ZingCookies = request.cookies;
+    EXPECT_EQ(TZingManager::GetGameKey(request.server), request.result);
+    EXPECT_EQ(ZingGameKey, "old-key");
+  }
+}
+
+TEST_F(ZingManagerSandboxTest, SaveWritesTheAccountFileAndAddsTheAccountToTheServicesList) {
+  ASSERT_EQ(TZingManager::LoginZing("Player01", kPassword, "", true), TZingAPIResult::Success);
+
+  ASSERT_TRUE(QFile::exists(AccountFilePath(EncodedAccountName(kName))));
+  const QStringList cookies = ZingCookies;
+  TResourceManager::Instance().ToolConfig()->ClearAccounts();
+  EXPECT_EQ(TAccountConfig::Load(kName)->Cookies(), cookies);
+  EXPECT_EQ(service::test::Texts(service::test::AccountList(service_, deviceKey_)),
+            QStringList{kName});
+}
+
+TEST_F(ZingManagerSandboxTest, WithoutSaveTheServicesListStaysEmpty) {
+  ASSERT_EQ(TZingManager::LoginZing(kName, kPassword, "", false), TZingAPIResult::Success);
+
+  EXPECT_FALSE(QFile::exists(AccountFilePath(EncodedAccountName(kName))));
+  EXPECT_EQ(service::test::Texts(service::test::AccountList(service_, deviceKey_)), QStringList());
+}
+
+}  // namespace
+}  // namespace vintra
