@@ -88,19 +88,25 @@ int VintraService::bind() {
 
 void VintraService::run() {
   running_ = true;
-  if (!stopRequested_) {
-    if (sandbox_) sandbox_->start();
-    server_->listen_after_bind();
-    if (sandbox_) sandbox_->stop();
-  }
-  running_ = false;
+  if (sandbox_) sandbox_->start();
+  // A stop that came before the run must still close the bound socket, or connections would
+  // wait on it unanswered; only a listening server can be stopped, so listen and stop at once.
+  std::jthread earlyStop;
+  if (stopRequested_) earlyStop = std::jthread([this] { stopOnceListening(); });
+  server_->listen_after_bind();
+  listenEnded_ = true;
+  if (sandbox_) sandbox_->stop();
 }
 
 void VintraService::stop() {
   stopRequested_ = true;
-  // The server ignores a stop until it listens: a run that has begun is given the moment it
-  // needs. A run that begins later sees the request and does not listen at all.
-  while (running_ && !server_->is_running()) {
+  // A run that has begun is given the moment it needs to listen; one that begins later sees
+  // the request itself.
+  if (running_) stopOnceListening();
+}
+
+void VintraService::stopOnceListening() {
+  while (!server_->is_running() && !listenEnded_) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   server_->stop();

@@ -38,7 +38,7 @@ class VintraService {
   // Opens the listening socket (and the sandbox's) and returns the service's port. Raises
   // Error("ListenError") when an address or port cannot be used.
   int bind();
-  // Serves until stop(); returns at once if stop() came first.
+  // Serves until stop(); returns almost at once if stop() came first.
   void run();
   // Any thread may call it, before, during or after run().
   void stop();
@@ -51,6 +51,7 @@ class VintraService {
 
  private:
   void addRoutes();
+  void stopOnceListening();
 
   ServiceOptions options_;
   ServiceCertificate certificate_;
@@ -61,6 +62,7 @@ class VintraService {
   std::unique_ptr<httplib::SSLServer> server_;
   std::atomic<bool> running_ = false;
   std::atomic<bool> stopRequested_ = false;
+  std::atomic<bool> listenEnded_ = false;
 };
 
 }  // namespace vintra::service

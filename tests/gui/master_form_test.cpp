@@ -48,7 +48,8 @@ TEST_F(MasterFormTest, StartUpWithTheServiceStoppedShowsInvalidDataAndLogsErr03)
 
   master_->show();
 
-  ASSERT_TRUE(ProcessEventsUntil([&] { return !exitCodes_.empty(); }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !exitCodes_.empty(); }))
+      << JoinedLines(LoggedEntries());
   EXPECT_EQ(exitCodes_, std::vector<int>{0});
   EXPECT_EQ(boxes_->shown(),
             (std::deque<ShownBox>{{"information", MsgInvalidData, "Vintra 2022"}}));
