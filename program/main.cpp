@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
   AllowBrowserAsRoot();
   QLocale::setDefault(QLocale(QStringLiteral("vi")));
   GuardedApplication application(argc, argv);
+  // The application title. Only the name is set: an explicit display name would be appended to
+  // every window caption ("Vintra 2022 — Vintra").
   QApplication::setApplicationName(QStringLiteral("Vintra"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Vintra"));
   SetRawCommandLine(QApplication::arguments());
   try {
     Settings::instance();
