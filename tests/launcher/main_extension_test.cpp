@@ -11,6 +11,7 @@
 #include "storage/resource_manager.h"
 #include "support/fake_os_services.h"
 #include "support/fake_vintra_service.h"
+#include "support/https_test_server.h"
 #include "support/recording_launcher_pages.h"
 #include "support/ui_events.h"
 
@@ -114,13 +115,8 @@ TEST_F(MainExtensionTest, RemoveAccountReportsToTheServiceThenEmptiesTheCookiesA
 }
 
 TEST_F(MainExtensionTest, RemoveAccountWithoutAFileWritesADefaultAccountEvenWhenTheServiceIsDown) {
-  QString closedOrigin;
-  {
-    FakeVintraService gone;
-    closedOrigin = gone.server().origin();
-  }
   ProcessValues values = DefaultProcessValues();
-  values.ApiBaseUrl = closedOrigin;
+  values.ApiBaseUrl = ClosedLoopbackOrigin();
   SetProcessValues(values);
 
   callFromBridgeThread([](TMainExtension& e) { e.removeAccount("Newcomer"); });

@@ -7,6 +7,7 @@
 #include "login/login_fixture.h"
 #include "login/zing_manager.h"
 #include "platform/threads.h"
+#include "support/https_test_server.h"
 #include "support/ui_events.h"
 
 namespace vintra {
@@ -83,10 +84,7 @@ TEST_F(ZingGameKeyTest, EmptyServerSendsNothing) {
 
 TEST_F(ZingGameKeyTest, NoPublisherIsAConnectionFailure) {
   PublisherConfig closed = hosts_.config;
-  {
-    const HttpsTestServer gone;
-    closed.idHost = QStringLiteral("127.0.0.1:%1").arg(gone.port());
-  }
+  closed.idHost = QStringLiteral("127.0.0.1:%1").arg(ClosedLoopbackPort());
   const ScopedPublisherConfig scoped(closed);
   EXPECT_EQ(TZingManager::GetGameKey("12"), TZingAPIResult::ConnectionFail);
 }

@@ -9,6 +9,7 @@
 #include "storage/account_config.h"
 #include "storage/data_paths.h"
 #include "support/fake_vintra_service.h"
+#include "support/https_test_server.h"
 #include "support/logged_entries.h"
 
 namespace vintra {
@@ -90,10 +91,7 @@ TEST_F(ZingLoginTest, EmptyNameOrPasswordSendsNothing) {
 
 TEST_F(ZingLoginTest, NoPublisherIsAConnectionFailure) {
   PublisherConfig closed = hosts_.config;
-  {
-    const HttpsTestServer gone;
-    closed.ssoHost = QStringLiteral("127.0.0.1:%1").arg(gone.port());
-  }
+  closed.ssoHost = QStringLiteral("127.0.0.1:%1").arg(ClosedLoopbackPort());
   const ScopedPublisherConfig scoped(closed);
   EXPECT_EQ(TZingManager::LoginZing("player01", "pw", "", true), TZingAPIResult::ConnectionFail);
   EXPECT_EQ(ZingUsername, "before");

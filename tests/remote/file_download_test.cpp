@@ -107,15 +107,10 @@ TEST_F(FileDownloadTest, ErrorStatusesAreReturnedWithTheirBody) {
 }
 
 TEST_F(FileDownloadTest, RefusedConnectionRaisesDownloadError) {
-  int closedPort = 0;
-  {
-    const HttpsTestServer gone;
-    closedPort = gone.port();
-  }
   QBuffer sink;
   sink.open(QIODevice::WriteOnly);
   try {
-    DownloadToFile(QStringLiteral("https://127.0.0.1:%1/x").arg(closedPort), sink, {});
+    DownloadToFile(ClosedLoopbackOrigin() + QStringLiteral("/x"), sink, {});
     FAIL() << "no error for a closed port";
   } catch (const DownloadError& error) {
     EXPECT_EQ(error.typeName(), "DownloadError");

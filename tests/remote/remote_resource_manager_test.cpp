@@ -7,6 +7,7 @@
 #include "platform/session_id.h"
 #include "support/fake_os_services.h"
 #include "support/fake_vintra_service.h"
+#include "support/https_test_server.h"
 
 namespace vintra {
 namespace {
@@ -55,13 +56,8 @@ TEST_P(AccountSyncTest, PostsTheAccountEnvelopeToTheService) {
 }
 
 TEST_P(AccountSyncTest, ReturnsNormallyWhenTheServiceIsUnreachable) {
-  QString closedOrigin;
-  {
-    FakeVintraService gone;
-    closedOrigin = gone.server().origin();
-  }
   ProcessValues values = DefaultProcessValues();
-  values.ApiBaseUrl = closedOrigin;
+  values.ApiBaseUrl = ClosedLoopbackOrigin();
   SetProcessValues(values);
 
   QElapsedTimer timer;

@@ -16,6 +16,7 @@
 #include "storage/text_cipher.h"
 #include "support/fake_os_services.h"
 #include "support/fake_vintra_service.h"
+#include "support/https_test_server.h"
 #include "support/logged_entries.h"
 #include "support/ui_events.h"
 
@@ -238,13 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, StartupExchangeFailureTest,
     testing::Values(ExchangeFailureCase{"Unreachable",
                                         [](FakeVintraService&) {
-                                          QString closedOrigin;
-                                          {
-                                            FakeVintraService gone;
-                                            closedOrigin = gone.server().origin();
-                                          }
                                           ProcessValues values = CurrentProcessValues();
-                                          values.ApiBaseUrl = closedOrigin;
+                                          values.ApiBaseUrl = ClosedLoopbackOrigin();
                                           SetProcessValues(values);
                                         },
                                         "Failure ConnectError: "},

@@ -190,11 +190,7 @@ TEST_F(VintraIdHttpTest, ReadTimeoutLimitsTheSilenceNotTheWholeAnswer) {
 }
 
 TEST(VintraIdHttpConnectTest, RefusedConnectionIsAConnectError) {
-  QString closedAddress;
-  {
-    HttpsTestServer gone;
-    closedAddress = gone.url("/page");
-  }
+  const QString closedAddress = ClosedLoopbackOrigin() + QStringLiteral("/page");
   TVintraIdHTTP client;
   const HttpTransportError error = TransportErrorOf([&] { client.Get(closedAddress); });
   EXPECT_EQ(error.typeName(), "ConnectError") << error.what();

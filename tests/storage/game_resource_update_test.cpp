@@ -26,12 +26,6 @@ Json Entry(const QString& name, const QByteArray& content, const QString& url) {
           {"url", url.toStdString()}};
 }
 
-// A port where nothing listens: the one a server had until a moment ago.
-int ClosedPort() {
-  const HttpsTestServer gone;
-  return gone.port();
-}
-
 // Each test has its own Vintra folder (also holding the log) and its own HTTPS server, trusted.
 class GameResourceUpdateTest : public testing::Test {
  protected:
@@ -151,7 +145,7 @@ TEST_F(GameResourceUpdateTest, FailedOrWrongDownloadsNeverReplaceAGoodFile) {
        mismatch.arg(target, Md5Bytes("not what the list says"), Md5Bytes(kNew))},
       {server_.url("/gone"), mismatch.arg(target, Md5Bytes("page not found"), Md5Bytes(kNew))},
       {server_.url("/cut"), QStringLiteral("DownloadError: ")},
-      {QStringLiteral("https://127.0.0.1:%1/game.swf").arg(ClosedPort()),
+      {QStringLiteral("https://127.0.0.1:%1/game.swf").arg(ClosedLoopbackPort()),
        QStringLiteral("DownloadError: ")},
   };
   for (const Case& c : cases) {

@@ -110,4 +110,13 @@ ScopedTlsPin::ScopedTlsPin(const HttpsTestServer& server) : origin_(server.origi
 
 ScopedTlsPin::~ScopedTlsPin() { TlsTrust::unpin(origin_); }
 
+int ClosedLoopbackPort() {
+  const HttpsTestServer gone;
+  return gone.port();
+}
+
+QString ClosedLoopbackOrigin() {
+  return QStringLiteral("https://%1:%2").arg(QLatin1String(kHost)).arg(ClosedLoopbackPort());
+}
+
 }  // namespace vintra

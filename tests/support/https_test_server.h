@@ -84,4 +84,9 @@ class ScopedTlsPin {
   QString origin_;
 };
 
+// A loopback port where nothing listens: the one a test server had until a moment ago.
+int ClosedLoopbackPort();
+// "https://127.0.0.1:PORT" on such a port.
+QString ClosedLoopbackOrigin();
+
 }  // namespace vintra
