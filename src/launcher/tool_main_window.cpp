@@ -56,13 +56,8 @@ void TToolMain::attachScriptBridge() {
   bridge_ = std::make_unique<ScriptBridge>();
   bridge_->setHandler(QStringLiteral("mainApp"),
                       [this](const ScriptCall& call) { mainApp_.Call(call); });
-  bridge_->setHandler(QStringLiteral("loginZingApp"), [this](const ScriptCall& call) {
-    if (call.method == QStringLiteral("login")) {
-      loginZingApp_.login(call.text(0), call.text(1), call.text(2), call.integer(3));
-    } else if (call.method == QStringLiteral("goBack")) {
-      loginZingApp_.goBack();
-    }
-  });
+  bridge_->setHandler(QStringLiteral("loginZingApp"),
+                      [this](const ScriptCall& call) { loginZingApp_.Call(call); });
   bridge_->attach(page_);
 }
 

@@ -50,4 +50,12 @@ void TLoginZingExtension::goBack() {
   runOnUi([&pages] { pages.LoadDashboard(); });
 }
 
+void TLoginZingExtension::Call(const ScriptCall& call) {
+  if (call.method == QLatin1String("login")) {
+    login(call.text(0), call.text(1), call.text(2), call.integer(3));
+  } else if (call.method == QLatin1String("goBack")) {
+    goBack();
+  }
+}
+
 }  // namespace vintra

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "launcher/launcher_pages.h"
+#include "launcher/script_objects.h"
 
 namespace vintra {
 
@@ -21,6 +22,9 @@ class TLoginZingExtension {
   void login(const QString& username, const QString& password, const QString& captcha, int save);
   // Goes back to the dashboard.
   void goBack();
+
+  // Runs a checked `loginZingApp` call: the method of its name with its arguments.
+  void Call(const ScriptCall& call);
 
  private:
   LauncherPages& pages_;

@@ -4,12 +4,15 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QWebEngineView>
 
 #include "gui/launcher_fixture.h"
 #include "gui/page_script.h"
 #include "login/login_values.h"
+#include "login/publisher_test_hosts.h"
 #include "remote/remote_resource_manager.h"
+#include "service/running_service.h"
 #include "support/logged_entries.h"
 #include "support/ui_events.h"
 
@@ -183,6 +186,37 @@ TEST_F(ToolMainTest, ShowingTheLauncherAgainCountsAgain) {
   launcher.show();
   EXPECT_EQ(master_->FormCount(), 2);
   EXPECT_TRUE(exitCodes_.empty());
+}
+
+// The whole road from the login page to the server list, against the real service and its
+// publisher sandbox: the page's sendLogin runs the login, which opens the server selector
+// captioned with the masked, lower-cased name.
+TEST_F(ToolMainTest, LoginThroughThePageReachesTheServerSelector) {
+  QTemporaryDir serviceFolder;
+  service::test::RunningService publisher(serviceFolder.path(), QString(),
+                                          /*publisherSandbox=*/true);
+  publisher.addSandboxAccount("player01", "secret");
+  publisher.addServer("12", "Server 12");
+  PublisherConfig config = CurrentPublisherConfig();
+  config.idHost = publisher.sandboxIdHost();
+  config.ssoHost = publisher.sandboxSsoHost();
+  const ScopedPublisherConfig scopedConfig(config);
+  const QString previousUsername = ZingUsername;
+  const QStringList previousCookies = ZingCookies;
+
+  TToolMain& launcher = openLauncher();
+  launcher.LoadGunnyLoginForm("0", "", "true");
+  ASSERT_TRUE(waitForScripts("sendLogin"));
+  EvaluateScript(page(), "sendLogin('Player01', 'secret', '', 1);");
+
+  ASSERT_TRUE(ProcessEventsUntil([&] { return launcher.State() == TMainState::ServerSelect; }))
+      << JoinedLines(LoggedEntries());
+  EXPECT_EQ(launcher.windowTitle(), "Vintra: pl***er01");
+  ASSERT_TRUE(waitForScripts("buildAction"));
+  EXPECT_EQ(page()->url().path(), "/api/game-server");
+  EXPECT_TRUE(boxes_->shown().empty());
+  ZingUsername = previousUsername;
+  ZingCookies = previousCookies;
 }
 
 }  // namespace
