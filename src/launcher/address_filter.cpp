@@ -48,6 +48,10 @@ bool AddressFilter::allowsPopup(const QString& url) const {
   return IsLoopbackAddress(url, QStringLiteral("http://127.0.0.1/")) || isServiceAddress(url);
 }
 
+bool AddressFilter::allowsScriptCalls(const QString& url) const {
+  return allowsNavigation(url, /*isFormPost=*/false);
+}
+
 QString ExternalAddress(const QString& url) {
   QString address = url;
   return address.replace(QLatin1Char('"'), QStringLiteral("%22"));

@@ -24,6 +24,9 @@ class AddressFilter {
   bool allowsNavigation(const QString& url, bool isFormPost) const;
   // A window a page tries to open.
   bool allowsPopup(const QString& url) const;
+  // A page that may call Vintra's native objects: one the filter opens for a plain navigation.
+  // An outside page reached by a form post shows in the launcher, but must not reach them.
+  bool allowsScriptCalls(const QString& url) const;
 
  private:
   bool isServiceAddress(const QString& url) const;

@@ -11,6 +11,7 @@
 #include "app/log.h"
 #include "app/master_form.h"
 #include "app/process_settings.h"
+#include "launcher/address_filter.h"
 #include "launcher/clean_command.h"
 #include "launcher/launcher_size.h"
 #include "launcher/page_scripts.h"
@@ -58,7 +59,9 @@ void TToolMain::attachScriptBridge() {
                       [this](const ScriptCall& call) { mainApp_.Call(call); });
   bridge_->setHandler(QStringLiteral("loginZingApp"),
                       [this](const ScriptCall& call) { loginZingApp_.Call(call); });
-  bridge_->attach(page_);
+  bridge_->attach(page_, [](const QUrl& url) {
+    return AddressFilter::ForService().allowsScriptCalls(url.toString());
+  });
 }
 
 void TToolMain::buildMenu() {

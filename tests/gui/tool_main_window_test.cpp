@@ -188,6 +188,31 @@ TEST_F(ToolMainTest, ShowingTheLauncherAgainCountsAgain) {
   EXPECT_TRUE(exitCodes_.empty());
 }
 
+// A form may post to an outside site and its answer shows in the launcher, but that page must not
+// reach the native objects.
+TEST_F(ToolMainTest, APageOutsideTheServiceReachedByAFormCannotCallNativeObjects) {
+  HttpsTestServer outside;
+  const ScopedTlsPin outsidePin(outside);
+  outside.on("POST", "/form-target", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("<!doctype html><script>mainApp.loginGunny();</script>", "text/html");
+  });
+  TToolMain& launcher = openLauncher();
+  ASSERT_TRUE(waitForScripts("selectServer"));
+
+  EvaluateScript(page(),
+                 QStringLiteral("var f = document.createElement('form'); f.method = 'post';"
+                                " f.action = '%1'; document.body.appendChild(f); f.submit();")
+                     .arg(outside.url("/form-target")));
+
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return LoggedEntries().contains(
+        "Script call refused, the page is not the service's: mainApp.loginGunny");
+  })) << JoinedLines(LoggedEntries());
+  EXPECT_EQ(page()->url().port(), outside.port());
+  EXPECT_EQ(launcher.State(), TMainState::Main);
+  EXPECT_TRUE(targetsOf(kLoginPath).empty());
+}
+
 // The whole road from the login page to the server list, against the real service and its
 // publisher sandbox: the page's sendLogin runs the login, which opens the server selector
 // captioned with the masked, lower-cased name.

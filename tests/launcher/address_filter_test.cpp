@@ -20,6 +20,7 @@ class AddressFilterTest : public testing::TestWithParam<AddressCase> {};
 TEST_P(AddressFilterTest, GetNavigationAndPopupVerdicts) {
   const AddressCase& c = GetParam();
   EXPECT_EQ(kFilter.allowsNavigation(c.url, false), c.navigation);
+  EXPECT_EQ(kFilter.allowsScriptCalls(c.url), c.navigation) << "calls come from opened pages only";
   EXPECT_EQ(kFilter.allowsPopup(c.url), c.popup);
 }
 

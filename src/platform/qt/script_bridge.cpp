@@ -9,6 +9,7 @@
 #include <QWebEngineScriptCollection>
 
 #include "app/error.h"
+#include "app/log.h"
 
 // The bootstrap script sits in a resource of this static library; it has to be registered by
 // hand (outside any namespace) before it can be read.
@@ -24,15 +25,22 @@ class ScriptChannelObject : public QObject {
   Q_OBJECT
 
  public:
-  explicit ScriptChannelObject(const ScriptDispatcher& dispatcher) : dispatcher_(dispatcher) {}
+  ScriptChannelObject(const ScriptDispatcher& dispatcher, const std::atomic<bool>& pageTrusted)
+      : dispatcher_(dispatcher), pageTrusted_(pageTrusted) {}
 
  public Q_SLOTS:
   void invoke(const QString& object, const QString& method, const QJsonArray& arguments) {
+    if (!pageTrusted_) {
+      VtLog(QStringLiteral("Script call refused, the page is not the service's: %1.%2")
+                .arg(object, method));
+      return;
+    }
     dispatcher_.dispatch(object, method, arguments);
   }
 
  private:
   const ScriptDispatcher& dispatcher_;
+  const std::atomic<bool>& pageTrusted_;
 };
 
 namespace {
@@ -69,7 +77,7 @@ QString BootstrapScript() {
 
 ScriptBridge::ScriptBridge(QObject* parent)
     : QObject(parent),
-      channelObject_(std::make_unique<ScriptChannelObject>(dispatcher_)),
+      channelObject_(std::make_unique<ScriptChannelObject>(dispatcher_, pageTrusted_)),
       channel_(new QWebChannel(this)),
       bootstrap_(BootstrapScript()) {
   thread_.setObjectName(QStringLiteral("script-bridge"));
@@ -90,7 +98,12 @@ void ScriptBridge::setHandler(const QString& object, ScriptHandler handler) {
   dispatcher_.setHandler(object, std::move(handler));
 }
 
-void ScriptBridge::attach(QWebEnginePage* page) {
+void ScriptBridge::attach(QWebEnginePage* page, std::function<bool(const QUrl&)> trusted) {
+  if (trusted) {
+    pageTrusted_ = trusted(page->url());
+    connect(page, &QWebEnginePage::urlChanged, this,
+            [this, trusted](const QUrl& url) { pageTrusted_ = trusted(url); });
+  }
   QWebEngineScript script;
   script.setName(QStringLiteral("vintra-script-objects"));
   script.setInjectionPoint(QWebEngineScript::DocumentCreation);

@@ -3,10 +3,13 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 #include "launcher/script_dispatcher.h"
 
+class QUrl;
 class QWebChannel;
 class QWebEnginePage;
 
@@ -36,13 +39,16 @@ class ScriptBridge : public QObject {
   void setHandler(const QString& object, ScriptHandler handler);
 
   // Gives the page the globals on every load from now on, and the channel they call through.
-  void attach(QWebEnginePage* page);
+  // With `trusted`, calls are taken only while the page's address passes it; the others are
+  // logged and dropped.
+  void attach(QWebEnginePage* page, std::function<bool(const QUrl&)> trusted = {});
 
   // The thread on which handlers run.
   QThread* bridgeThread() { return &thread_; }
 
  private:
   ScriptDispatcher dispatcher_;
+  std::atomic<bool> pageTrusted_ = true;
   QThread thread_;
   std::unique_ptr<ScriptChannelObject> channelObject_;
   QWebChannel* channel_;
