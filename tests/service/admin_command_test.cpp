@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/error.h"
+#include "service/admin_fixture.h"
 #include "service/running_service.h"
 #include "service/service_client.h"
 #include "support/fake_os_services.h"
@@ -13,29 +14,7 @@
 namespace vintra::service::test {
 namespace {
 
-class AdminCommandTest : public testing::Test {
- protected:
-  // Runs "admin --data <folder> <arguments>" and gives its output.
-  std::string admin(QStringList arguments) {
-    arguments.prepend(data_.path());
-    arguments.prepend(QStringLiteral("--data"));
-    std::ostringstream out;
-    EXPECT_EQ(RunAdminCommand(arguments, out), 0);
-    return out.str();
-  }
-  std::string refusal(const QStringList& arguments) {
-    try {
-      admin(arguments);
-    } catch (const Error& error) {
-      EXPECT_EQ(error.typeName(), "UsageError");
-      return error.what();
-    }
-    return "accepted";
-  }
-
-  ScopedOsServices os_;
-  QTemporaryDir data_;
-};
+using AdminCommandTest = AdminFixture;
 
 TEST_F(AdminCommandTest, ConfiguredValuesReachTheStartupAnswerOfARunningService) {
   RunningService service(data_.path());

@@ -5,6 +5,7 @@
 
 #include "app/error.h"
 #include "service/admin/admin_command.h"
+#include "service/admin_fixture.h"
 #include "service/running_service.h"
 #include "service/sandbox_client.h"
 #include "service/storage/sqlite_database.h"
@@ -13,22 +14,8 @@
 namespace vintra::service::test {
 namespace {
 
-class SandboxAdminTest : public testing::Test {
+class SandboxAdminTest : public AdminFixture {
  protected:
-  void admin(QStringList arguments) {
-    arguments = QStringList{QStringLiteral("--data"), data_.path()} + arguments;
-    std::ostringstream out;
-    EXPECT_EQ(RunAdminCommand(arguments, out), 0);
-  }
-  std::string refusal(const QStringList& arguments) {
-    try {
-      admin(arguments);
-    } catch (const Error& error) {
-      EXPECT_EQ(error.typeName(), "UsageError");
-      return error.what();
-    }
-    return "accepted";
-  }
   // Every text the database holds for sandbox accounts, joined.
   QString storedAccountTexts() {
     SqliteDatabase database(data_.filePath(QStringLiteral("service.sqlite3")));
@@ -38,9 +25,6 @@ class SandboxAdminTest : public testing::Test {
     while (query.step()) rows.append(query.text(0));
     return rows.join(u'\n');
   }
-
-  ScopedOsServices os_;
-  QTemporaryDir data_;
 };
 
 TEST_F(SandboxAdminTest, AccountsAreAddedReplacedAndRemovedByLowerCasedName) {
