@@ -117,6 +117,12 @@ QString Sha256(X509* certificate) {
 
 }  // namespace
 
+ServiceCertificate MakeSelfSignedCertificate() {
+  ServiceCertificate made = MakeCertificate();
+  made.sha256 = Sha256(made.certificate.get());
+  return made;
+}
+
 ServiceCertificate LoadOrCreateCertificate(const QString& dataFolder) {
   const QDir folder(dataFolder);
   const QString certificatePath = folder.filePath(QLatin1String(kCertificateFile));

@@ -16,6 +16,10 @@ struct ServiceCertificate {
   QString sha256;  // of the certificate's DER bytes, lower-case hexadecimal
 };
 
+// A new certificate and key of that kind, with its fingerprint; nothing is written. Raises
+// Error("CertificateError") when OpenSSL fails. Test servers use it too.
+ServiceCertificate MakeSelfSignedCertificate();
+
 // The certificate kept in the data folder ("certificate.pem", "private-key.pem" readable by the
 // owner only, and its fingerprint in "certificate.sha256"), made on the first call and read back
 // on later ones. Raises Error("CertificateError") when the files cannot be made or read.

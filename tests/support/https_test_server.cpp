@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "remote/tls_trust.h"
-#include "support/self_signed_certificate.h"
+#include "service/certificate.h"
 
 namespace vintra {
 
@@ -16,8 +16,8 @@ constexpr char kHost[] = "127.0.0.1";
 }  // namespace
 
 HttpsTestServer::HttpsTestServer() {
-  const SelfSignedCertificate certificate = SelfSignedCertificate::make(QLatin1String(kHost));
-  certificateSha256_ = certificate.sha256();
+  const service::ServiceCertificate certificate = service::MakeSelfSignedCertificate();
+  certificateSha256_ = certificate.sha256;
   // The server takes its own references to the certificate and key.
   server_ =
       std::make_unique<httplib::SSLServer>(certificate.certificate.get(), certificate.key.get());

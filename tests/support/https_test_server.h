@@ -23,11 +23,11 @@ struct RecordedRequest {
   std::string body;
 };
 
-// A real HTTPS server on 127.0.0.1 for tests, with a self-signed certificate (EC P-256, the IP
-// address 127.0.0.1 as its name) made fresh for each server. It listens on a free port from
-// construction, answers on background threads, and stops in the destructor. Tests add handlers
-// per method and exact path at any time; other requests get 404. Every request is recorded before
-// its handler runs, so a client that got an answer finds its request in the log.
+// A real HTTPS server on 127.0.0.1 for tests, with a self-signed certificate made fresh for each
+// server, of the kind vintra-service makes for itself (EC P-256, naming 127.0.0.1). It listens on a
+// free port from construction, answers on background threads, and stops in the destructor. Tests
+// add handlers per method and exact path at any time; other requests get 404. Every request is
+// recorded before its handler runs, so a client that got an answer finds its request in the log.
 //   HttpsTestServer server;
 //   server.on("GET", "/a.bin", [](const httplib::Request&, httplib::Response& r) {
 //     r.set_content("abc", "application/octet-stream"); });
