@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "storage/aes.h"
-#include "storage/text_cipher.h"
+#include "codec/aes.h"
+#include "codec/text_cipher.h"
 #include "support/ratio.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "game/flash_packet.h"
-#include "storage/json_lookup.h"
+#include "codec/flash_packet.h"
+#include "codec/json_lookup.h"
 
 namespace vintra {
 namespace {

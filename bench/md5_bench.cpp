@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "storage/md5.h"
+#include "codec/md5.h"
 #include "support/ratio.h"
 
 namespace {

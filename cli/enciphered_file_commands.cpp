@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/error.h"
+#include "base/error.h"
+#include "base/settings.h"
+#include "codec/json_lookup.h"
+#include "codec/text_cipher.h"
 #include "commands.h"
-#include "platform/settings.h"
 #include "storage/enciphered_file.h"
-#include "storage/json_lookup.h"
-#include "storage/text_cipher.h"
 
 namespace vintra::cli {
 

@@ -3,8 +3,8 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "app/command_line.h"
-#include "app/error.h"
+#include "base/command_line.h"
+#include "base/error.h"
 #include "cli_command.h"
 
 namespace {

@@ -1,5 +1,5 @@
+#include "codec/md5.h"
 #include "commands.h"
-#include "storage/md5.h"
 
 namespace vintra::cli {
 

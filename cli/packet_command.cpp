@@ -1,7 +1,7 @@
 #include <QFile>
 
+#include "codec/flash_packet.h"
 #include "commands.h"
-#include "game/flash_packet.h"
 
 namespace vintra::cli {
 

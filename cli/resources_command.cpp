@@ -4,9 +4,9 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "codec/ascii_json.h"
+#include "codec/md5.h"
 #include "commands.h"
-#include "storage/ascii_json.h"
-#include "storage/md5.h"
 
 namespace vintra::cli {
 

@@ -1,5 +1,5 @@
+#include "base/settings.h"
 #include "commands.h"
-#include "platform/settings.h"
 
 namespace vintra::cli {
 

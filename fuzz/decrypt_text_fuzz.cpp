@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/error.h"
-#include "storage/aes.h"
-#include "storage/text_cipher.h"
+#include "base/error.h"
+#include "codec/aes.h"
+#include "codec/text_cipher.h"
 
 // Damaged Base64 text and cipher text, in every chaining and padding mode, must either decipher
 // or raise CryptoError, never touch memory outside the buffers. What is enciphered must also come

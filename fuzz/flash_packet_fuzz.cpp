@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/error.h"
-#include "game/flash_packet.h"
+#include "base/error.h"
+#include "codec/flash_packet.h"
 
 // Any bytes may arrive as a request from the movie. Reading must either work or raise the
 // system's own error; a packet that was read drains cleanly, and once written it reads back the

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/error.h"
-#include "storage/hex.h"
+#include "base/error.h"
+#include "codec/hex.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/error.h"
-#include "storage/ascii_json.h"
-#include "storage/json_lookup.h"
+#include "base/error.h"
+#include "codec/ascii_json.h"
+#include "codec/json_lookup.h"
 
 // The first line of the input is a path, the rest JSON text. Every lookup form must agree with the
 // others (TryLookup succeeds exactly when Lookup does not raise, with the same value), and every

@@ -6,16 +6,17 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/command_line.h"
-#include "app/error.h"
 #include "app/master_form.h"
-#include "platform/os_services.h"
-#include "platform/qt/browser_profile.h"
-#include "platform/qt/desktop_shell.h"
-#include "platform/qt/guarded_application.h"
-#include "platform/qt/keep_awake.h"
-#include "platform/qt/qt_message_boxes.h"
-#include "platform/settings.h"
+#include "base/command_line.h"
+#include "base/error.h"
+#include "base/settings.h"
+#include "gui/browser_profile.h"
+#include "gui/desktop_shell.h"
+#include "gui/guarded_application.h"
+#include "gui/keep_awake.h"
+#include "gui/qt_message_boxes.h"
+#include "ports/os_services.h"
+#include "storage/log_file.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vintra: %s\n", error.what());
     return 1;
   }
+  InstallLogFile();
 
   const KeepAwake keepAwake;
   CreateVintraFolders();

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace vintra::service {
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <iostream>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "service/admin/admin_command.h"
 #include "service/options.h"
 #include "service/service_runner.h"

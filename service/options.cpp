@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace vintra::service {
 

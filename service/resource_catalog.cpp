@@ -4,7 +4,7 @@
 #include <QDirIterator>
 #include <algorithm>
 
-#include "storage/md5.h"
+#include "codec/md5.h"
 
 namespace vintra::service {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "service/access_log.h"
 #include "service/api/account_handlers.h"
 #include "service/api/answer_failure.h"

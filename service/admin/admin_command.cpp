@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "service/configured_values.h"
 #include "service/options.h"
 #include "service/sandbox/sandbox_accounts.h"

@@ -1,7 +1,6 @@
 #include "service/api/account_handlers.h"
 
-#include "remote/remote_resource_manager.h"
-#include "remote/service_envelope.h"
+#include "codec/service_envelope.h"
 #include "service/api/bad_request.h"
 #include "service/api/json_answer.h"
 #include "service/api/key_check.h"

@@ -1,6 +1,6 @@
 #include "service/api/boss_handlers.h"
 
-#include "remote/service_envelope.h"
+#include "codec/service_envelope.h"
 #include "service/api/json_answer.h"
 #include "service/api/key_check.h"
 #include "service/api/received_envelope.h"

@@ -1,6 +1,6 @@
 #include "service/api/json_answer.h"
 
-#include "storage/ascii_json.h"
+#include "codec/ascii_json.h"
 
 namespace vintra::service {
 

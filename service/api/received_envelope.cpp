@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "codec/md5.h"
+#include "codec/text_cipher.h"
 #include "service/api/bad_request.h"
-#include "storage/md5.h"
-#include "storage/text_cipher.h"
 
 namespace vintra::service {
 

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <string>
 
-#include "storage/cipher_pair.h"
-#include "storage/json_lookup.h"
+#include "base/cipher_pair.h"
+#include "codec/json_lookup.h"
 
 namespace vintra::service {
 

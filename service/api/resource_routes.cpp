@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace vintra::service {
 

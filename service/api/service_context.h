@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/settings.h"
+#include "base/settings.h"
 #include "service/resource_catalog.h"
 #include "service/storage/service_store.h"
 

@@ -2,11 +2,11 @@
 
 #include <QUrl>
 
-#include "remote/service_envelope.h"
+#include "codec/ascii_json.h"
+#include "codec/service_envelope.h"
+#include "codec/text_cipher.h"
 #include "service/api/received_envelope.h"
 #include "service/configured_values.h"
-#include "storage/ascii_json.h"
-#include "storage/text_cipher.h"
 
 namespace vintra::service {
 

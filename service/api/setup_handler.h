@@ -2,8 +2,8 @@
 
 #include <httplib.h>
 
+#include "codec/json_lookup.h"
 #include "service/api/service_context.h"
-#include "storage/json_lookup.h"
 
 namespace vintra::service {
 

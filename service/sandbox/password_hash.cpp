@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QStringList>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace vintra::service {
 

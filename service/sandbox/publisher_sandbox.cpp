@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "service/access_log.h"
 #include "service/api/answer_failure.h"
 #include "service/sandbox/game_routes.h"

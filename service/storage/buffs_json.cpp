@@ -1,7 +1,7 @@
 #include "service/storage/buffs_json.h"
 
-#include "app/error.h"
-#include "storage/json_lookup.h"
+#include "base/error.h"
+#include "codec/json_lookup.h"
 
 namespace vintra::service {
 

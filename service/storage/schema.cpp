@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace vintra::service {
 

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace vintra::service {
 

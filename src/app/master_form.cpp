@@ -7,15 +7,15 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "app/centred_position.h"
-#include "app/client_version.h"
-#include "app/messages.h"
-#include "app/notice_owner.h"
 #include "app/startup_sequence.h"
-#include "app/unhandled_error.h"
-#include "launcher/tool_main_window.h"
-#include "platform/message_box.h"
-#include "platform/qt/guarded_application.h"
+#include "base/centred_position.h"
+#include "base/client_version.h"
+#include "base/messages.h"
+#include "base/unhandled_error.h"
+#include "gui/guarded_application.h"
+#include "gui/tool_main_window.h"
+#include "launcher/notice_owner.h"
+#include "ports/message_box.h"
 
 // The splash picture is compiled into this library; a static library's resources are registered
 // by hand, from the global namespace.

@@ -6,6 +6,8 @@
 #include <exception>
 #include <functional>
 
+#include "gui/child_window_owner.h"
+
 class QWebEngineProfile;
 
 namespace vintra {
@@ -16,7 +18,7 @@ class TToolMain;
 // counts the open child windows (the launcher's shows, the game windows' creations, minus their
 // closings) and ends the process when none is left; it is the process's handler of unhandled
 // exceptions; NotiAndQuit is the one way to end the process with a message.
-class TMasterForm : public QWidget {
+class TMasterForm : public QWidget, public ChildWindowOwner {
   Q_OBJECT
 
  public:
@@ -32,9 +34,9 @@ class TMasterForm : public QWidget {
   // The launcher window once start-up has opened it, else null.
   TToolMain* ToolMain() const;
 
-  void OnChildCreate();
-  // Ends the process with exit code 0 when no child window is left open.
-  void OnChildClose();
+  QWidget& ownerWidget() override { return *this; }
+  void OnChildCreate() override;
+  void OnChildClose() override;
   // Shows the content in an information box captioned "Vintra 2022", then ends the process with
   // exit code 0.
   void NotiAndQuit(const QString& content);

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "app/log.h"
-#include "app/messages.h"
-#include "platform/message_box.h"
-#include "platform/shell.h"
-#include "platform/threads.h"
+#include "base/log.h"
+#include "base/messages.h"
+#include "base/threads.h"
+#include "ports/message_box.h"
+#include "ports/shell.h"
 #include "storage/data_paths.h"
 #include "storage/maintenance.h"
 

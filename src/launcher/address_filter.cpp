@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "app/process_settings.h"
+#include "base/process_settings.h"
 
 namespace vintra {
 

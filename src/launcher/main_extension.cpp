@@ -1,6 +1,6 @@
 #include "launcher/main_extension.h"
 
-#include "platform/threads.h"
+#include "base/threads.h"
 #include "remote/remote_resource_manager.h"
 #include "storage/resource_manager.h"
 
@@ -34,18 +34,6 @@ void TMainExtension::removeAccount(const QString& username) {
     account->Save();
     pages.LoadDashboard();
   });
-}
-
-void TMainExtension::Call(const ScriptCall& call) {
-  if (call.method == QLatin1String("loginGunny")) {
-    loginGunny();
-  } else if (call.method == QLatin1String("loginClone")) {
-    loginClone();
-  } else if (call.method == QLatin1String("selectServer")) {
-    selectServer(call.text(0));
-  } else if (call.method == QLatin1String("removeAccount")) {
-    removeAccount(call.text(0));
-  }
 }
 
 }  // namespace vintra

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include "launcher/launcher_pages.h"
-#include "launcher/script_objects.h"
 
 namespace vintra {
 
@@ -23,9 +22,6 @@ class TMainExtension {
   // Reports the removal to the service (on the calling thread, the page waits; its errors do not
   // matter), then empties the account's cookies, saves its file and reloads the dashboard.
   void removeAccount(const QString& username);
-
-  // Runs a checked `mainApp` call: the method of its name with its arguments.
-  void Call(const ScriptCall& call);
 
  private:
   bool onDashboard() const;

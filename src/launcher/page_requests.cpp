@@ -2,8 +2,8 @@
 
 #include <QUrl>
 
-#include "app/format_text.h"
-#include "app/process_settings.h"
+#include "base/format_text.h"
+#include "base/process_settings.h"
 #include "launcher/window_captions.h"
 
 namespace vintra {

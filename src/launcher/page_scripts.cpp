@@ -1,7 +1,7 @@
 #include "launcher/page_scripts.h"
 
-#include "app/format_text.h"
-#include "storage/ascii_json.h"
+#include "base/format_text.h"
+#include "codec/ascii_json.h"
 
 namespace vintra {
 

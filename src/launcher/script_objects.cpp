@@ -9,12 +9,9 @@ namespace vintra {
 
 namespace {
 
-constexpr auto kText = ScriptArgKind::Text;
-constexpr auto kInteger = ScriptArgKind::Integer;
-
 // A JSON value as the parameter kind wants it, or nothing when it does not fit.
 std::optional<ScriptCall::Argument> Convert(const QJsonValue& value, ScriptArgKind kind) {
-  if (kind == kText) {
+  if (kind == ScriptArgKind::Text) {
     if (!value.isString()) return std::nullopt;
     return value.toString();
   }
@@ -31,40 +28,6 @@ std::optional<ScriptCall::Argument> Convert(const QJsonValue& value, ScriptArgKi
 
 }  // namespace
 
-const ScriptMethod* ScriptObject::method(const QString& methodName) const {
-  const auto found = std::find_if(methods.begin(), methods.end(),
-                                  [&](const ScriptMethod& m) { return m.name == methodName; });
-  return found == methods.end() ? nullptr : &*found;
-}
-
-const std::vector<ScriptObject>& ScriptObjects() {
-  static const std::vector<ScriptObject> objects = {
-      {"mainApp",
-       {{"loginGunny", {}},
-        {"loginClone", {}},
-        {"selectServer", {kText}},
-        {"removeAccount", {kText}}}},
-      {"loginZingApp", {{"goBack", {}}, {"login", {kText, kText, kText, kInteger}}}},
-      {"autoCloneApp", {{"autoClone", {kText}}}},
-      {"serverApp", {{"join", {kText}}}},
-      {"bossApp",
-       {{"loadConfigList", {}},
-        {"loadConfig", {}},
-        {"createConfig", {}},
-        {"editConfig", {kText}},
-        {"removeConfig", {kText}},
-        {"saveConfig", {kText}}}},
-  };
-  return objects;
-}
-
-const ScriptObject* FindScriptObject(const QString& name) {
-  const auto& objects = ScriptObjects();
-  const auto found = std::find_if(objects.begin(), objects.end(),
-                                  [&](const ScriptObject& o) { return o.name == name; });
-  return found == objects.end() ? nullptr : &*found;
-}
-
 const QString& ScriptCall::text(std::size_t position) const {
   return std::get<QString>(arguments.at(position));
 }
@@ -73,13 +36,19 @@ std::int32_t ScriptCall::integer(std::size_t position) const {
   return std::get<std::int32_t>(arguments.at(position));
 }
 
-std::optional<ScriptCall> CheckScriptCall(const QString& object, const QString& method,
-                                          const QJsonArray& arguments) {
-  const ScriptObject* scriptObject = FindScriptObject(object);
-  if (scriptObject == nullptr) return std::nullopt;
-  const ScriptMethod* scriptMethod = scriptObject->method(method);
-  if (scriptMethod == nullptr) return std::nullopt;
-  const auto& parameters = scriptMethod->parameters;
+const ScriptMethodRow* FindScriptMethod(const ScriptTable& table, const QString& object,
+                                        const QString& method) {
+  const auto found = std::find_if(table.begin(), table.end(), [&](const ScriptMethodRow& row) {
+    return row.object == object && row.method == method;
+  });
+  return found == table.end() ? nullptr : &*found;
+}
+
+std::optional<ScriptCall> CheckScriptCall(const ScriptTable& table, const QString& object,
+                                          const QString& method, const QJsonArray& arguments) {
+  const ScriptMethodRow* row = FindScriptMethod(table, object, method);
+  if (row == nullptr) return std::nullopt;
+  const auto& parameters = row->parameters;
   if (static_cast<std::size_t>(arguments.size()) != parameters.size()) return std::nullopt;
 
   ScriptCall call{object, method, {}};
@@ -89,6 +58,21 @@ std::optional<ScriptCall> CheckScriptCall(const QString& object, const QString& 
     call.arguments.push_back(std::move(*argument));
   }
   return call;
+}
+
+QList<ScriptObjectMethods> ScriptObjectsOf(const ScriptTable& table) {
+  QList<ScriptObjectMethods> objects;
+  for (const ScriptMethodRow& row : table) {
+    const auto known =
+        std::find_if(objects.begin(), objects.end(),
+                     [&](const ScriptObjectMethods& o) { return o.object == row.object; });
+    if (known == objects.end()) {
+      objects.append({row.object, {row.method}});
+    } else {
+      known->methods.append(row.method);
+    }
+  }
+  return objects;
 }
 
 }  // namespace vintra

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -12,26 +15,6 @@ namespace vintra {
 // What a script method takes in one argument position.
 enum class ScriptArgKind { Text, Integer };
 
-struct ScriptMethod {
-  QString name;
-  std::vector<ScriptArgKind> parameters;
-};
-
-// A native object that every page sees as a global variable, with the methods pages may call.
-struct ScriptObject {
-  QString name;
-  std::vector<ScriptMethod> methods;
-
-  const ScriptMethod* method(const QString& methodName) const;
-};
-
-// The five script objects, in the order they are registered: mainApp, loginZingApp,
-// autoCloneApp, serverApp, bossApp.
-const std::vector<ScriptObject>& ScriptObjects();
-
-// The object of that name, or null.
-const ScriptObject* FindScriptObject(const QString& name);
-
 // A page's call that passed the check: each argument already has its parameter's kind.
 struct ScriptCall {
   using Argument = std::variant<QString, std::int32_t>;
@@ -40,16 +23,43 @@ struct ScriptCall {
   QString method;
   std::vector<Argument> arguments;
 
-  // The argument at the position, which the method's table row declares as text or integer.
+  // The argument at the position, which the method's row declares as text or integer.
   const QString& text(std::size_t position) const;
   std::int32_t integer(std::size_t position) const;
 };
 
-// Checks a call as it arrives from a page. It is accepted only when the object and its method
-// exist, the argument count matches, every text argument is a JSON string and every integer
+// Runs a checked script call on the native side.
+using ScriptHandler = std::function<void(const ScriptCall&)>;
+
+// One method that pages may call: the global object it belongs to, its name, the kinds of its
+// arguments and the native code that runs it. An empty handler stands for an object whose native
+// side does not exist yet: pages see the method, but its calls are refused.
+struct ScriptMethodRow {
+  QString object;
+  QString method;
+  std::vector<ScriptArgKind> parameters;
+  ScriptHandler handler;
+};
+
+// Every method of every script object, the objects in the order pages get them.
+using ScriptTable = std::vector<ScriptMethodRow>;
+
+// The row of that object and method, or null.
+const ScriptMethodRow* FindScriptMethod(const ScriptTable& table, const QString& object,
+                                        const QString& method);
+
+// Checks a call as it arrives from a page. It is accepted only when the table has the object and
+// method, the argument count matches, every text argument is a JSON string and every integer
 // argument is a JSON number holding a whole number within the 32-bit signed range. Anything else
-// gives nothing, so a mismatched call never reaches a method.
-std::optional<ScriptCall> CheckScriptCall(const QString& object, const QString& method,
-                                          const QJsonArray& arguments);
+// gives nothing, so a mismatched call never reaches a handler.
+std::optional<ScriptCall> CheckScriptCall(const ScriptTable& table, const QString& object,
+                                          const QString& method, const QJsonArray& arguments);
+
+// The objects with their method names, in table order: what the page globals are made of.
+struct ScriptObjectMethods {
+  QString object;
+  QStringList methods;
+};
+QList<ScriptObjectMethods> ScriptObjectsOf(const ScriptTable& table);
 
 }  // namespace vintra

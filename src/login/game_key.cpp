@@ -3,7 +3,7 @@
 #include <QUrl>
 #include <cstdint>
 
-#include "app/process_settings.h"
+#include "base/process_settings.h"
 #include "login/query_pairs.h"
 
 namespace vintra {

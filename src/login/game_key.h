@@ -2,10 +2,10 @@
 
 #include <QString>
 
+#include "codec/json_lookup.h"
 #include "login/publisher_config.h"
 #include "login/zing_api_result.h"
-#include "remote/vintra_id_http.h"
-#include "storage/json_lookup.h"
+#include "net/vintra_id_http.h"
 
 namespace vintra {
 

@@ -1,6 +1,6 @@
 #include "login/login_request.h"
 
-#include "app/process_settings.h"
+#include "base/process_settings.h"
 
 namespace vintra {
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "login/publisher_config.h"
-#include "remote/vintra_id_http.h"
+#include "net/vintra_id_http.h"
 
 namespace vintra {
 

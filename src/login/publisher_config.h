@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/settings.h"
+#include "base/settings.h"
 
 namespace vintra {
 

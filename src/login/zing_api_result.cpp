@@ -1,6 +1,6 @@
 #include "login/zing_api_result.h"
 
-#include "app/messages.h"
+#include "base/messages.h"
 
 namespace vintra {
 

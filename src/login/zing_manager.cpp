@@ -1,12 +1,11 @@
 #include "login/zing_manager.h"
 
-#include "app/log.h"
+#include "base/log.h"
+#include "base/threads.h"
 #include "login/game_key.h"
 #include "login/login_outcome.h"
 #include "login/login_request.h"
-#include "login/login_values.h"
-#include "platform/message_box.h"
-#include "platform/threads.h"
+#include "ports/message_box.h"
 #include "remote/remote_resource_manager.h"
 #include "storage/resource_manager.h"
 
@@ -31,9 +30,9 @@ void SaveAccount(const QString& name, const QStringList& cookies) {
 
 }  // namespace
 
-TZingAPIResult TZingManager::LoginZing(const QString& username, const QString& password,
-                                       const QString& captcha, bool save) {
-  if (username.isEmpty() || password.isEmpty()) return TZingAPIResult::EmptyLogin;
+ZingLoginOutcome TZingManager::LoginZing(const QString& username, const QString& password,
+                                         const QString& captcha, bool save) {
+  if (username.isEmpty() || password.isEmpty()) return {TZingAPIResult::EmptyLogin, {}};
   const QString name = username.toLower();
   const PublisherConfig config = CurrentPublisherConfig();
 
@@ -42,34 +41,31 @@ TZingAPIResult TZingManager::LoginZing(const QString& username, const QString& p
   try {
     client.PostForm(LoginPostAddress(config), LoginFormFields(name, password, captcha, config));
   } catch (const Error&) {
-    return TZingAPIResult::ConnectionFail;
+    return {TZingAPIResult::ConnectionFail, {}};
   }
   const QString lastAddress = client.LastUrl();
   VtLog(lastAddress);
 
   const TZingAPIResult result = LoginResultFromAddress(lastAddress, config.ssoHost);
-  if (result != TZingAPIResult::Success) return result;
-  ZingCookies = CookieTexts(client);
-  ZingUsername = name;
-  if (save) SaveAccount(name, ZingCookies);
-  return TZingAPIResult::Success;
+  if (result != TZingAPIResult::Success) return {result, {}};
+  const ZingLogin login{name, CookieTexts(client)};
+  if (save) SaveAccount(login.username, login.cookies);
+  return {TZingAPIResult::Success, login};
 }
 
-TZingAPIResult TZingManager::GetGameKey(const QString& server) {
-  if (server.isEmpty()) return TZingAPIResult::UnknownServer;
+GameKeyOutcome TZingManager::GetGameKey(const QString& server, const QStringList& cookies) {
+  if (server.isEmpty()) return {TZingAPIResult::UnknownServer, {}};
   const PublisherConfig config = CurrentPublisherConfig();
 
   TVintraIdHTTP client;
-  PrepareGameKeyClient(client, config, ZingCookies);
+  PrepareGameKeyClient(client, config, cookies);
   Json answer;
   try {
     answer = ParseJson(client.Get(GameKeyAddress(config.idHost, server)).toStdString());
   } catch (const Error&) {
-    return TZingAPIResult::ConnectionFail;
+    return {TZingAPIResult::ConnectionFail, {}};
   }
-  const GameKeyOutcome outcome = GameKeyOutcomeFromAnswer(answer);
-  if (outcome.result == TZingAPIResult::Success) ZingGameKey = outcome.key;
-  return outcome.result;
+  return GameKeyOutcomeFromAnswer(answer);
 }
 
 bool TZingManager::ParseResult(TZingAPIResult result) {

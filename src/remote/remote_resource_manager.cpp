@@ -2,8 +2,9 @@
 
 #include <exception>
 
-#include "platform/os_services.h"
-#include "platform/session_id.h"
+#include "base/session_id.h"
+#include "ports/os_services.h"
+#include "remote/post_envelope.h"
 
 namespace vintra {
 

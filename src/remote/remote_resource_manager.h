@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "remote/service_envelope.h"
+#include "codec/service_envelope.h"
 
 namespace vintra {
 
@@ -21,9 +21,6 @@ struct ServiceSession {
   std::int32_t dashboardAccountLimit = 0;
   bool operator==(const ServiceSession&) const = default;
 };
-
-// Which change of the service's saved-account list an account envelope asks for.
-enum class AccountChange { Add, Remove };
 
 // The envelope that adds or removes an account on the service's list for this device: checksum
 // over the name, the key, the device id, this run's session id, the provider label and the

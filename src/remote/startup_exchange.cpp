@@ -2,13 +2,15 @@
 
 #include <exception>
 
-#include "app/client_version.h"
-#include "app/error.h"
-#include "app/log.h"
-#include "app/process_settings.h"
-#include "platform/os_services.h"
-#include "platform/session_id.h"
-#include "storage/text_cipher.h"
+#include "base/client_version.h"
+#include "base/error.h"
+#include "base/log.h"
+#include "base/process_settings.h"
+#include "base/session_id.h"
+#include "codec/text_cipher.h"
+#include "ports/os_services.h"
+#include "remote/game_resource_update.h"
+#include "remote/post_envelope.h"
 
 namespace vintra {
 
@@ -89,7 +91,7 @@ void EstablishSession(const SessionAnswer& read, TResourceManager& resources,
   resources.SetUIConfig(read.ui);
   resources.SetApiConfig(read.api);
   resources.SetResources(read.resources);
-  resources.UpdateGameResource();
+  UpdateGameResource(resources);
 }
 
 }  // namespace

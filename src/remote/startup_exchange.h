@@ -4,8 +4,8 @@
 #include <string>
 #include <variant>
 
+#include "codec/service_envelope.h"
 #include "remote/remote_resource_manager.h"
-#include "remote/service_envelope.h"
 #include "storage/resource_manager.h"
 
 namespace vintra {

@@ -2,14 +2,14 @@
 
 #include <QDir>
 
-#include "app/error.h"
-#include "platform/settings.h"
-#include "platform/threads.h"
-#include "storage/ascii_json.h"
+#include "base/error.h"
+#include "base/settings.h"
+#include "base/threads.h"
+#include "codec/ascii_json.h"
+#include "codec/hex.h"
+#include "codec/json_members.h"
 #include "storage/data_paths.h"
 #include "storage/enciphered_file.h"
-#include "storage/hex.h"
-#include "storage/json_members.h"
 
 namespace vintra {
 

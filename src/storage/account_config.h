@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "storage/json_lookup.h"
+#include "codec/json_lookup.h"
 
 namespace vintra {
 

@@ -1,6 +1,6 @@
 #include "storage/data_paths.h"
 
-#include "platform/os_services.h"
+#include "ports/os_services.h"
 
 namespace vintra {
 

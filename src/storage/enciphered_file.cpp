@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "app/error.h"
-#include "storage/text_cipher.h"
+#include "base/error.h"
+#include "codec/text_cipher.h"
 
 namespace vintra {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "storage/cipher_pair.h"
+#include "base/cipher_pair.h"
 
 namespace vintra {
 

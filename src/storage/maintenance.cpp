@@ -8,8 +8,8 @@
 #include <exception>
 #include <functional>
 
-#include "app/log.h"
-#include "platform/browser_data.h"
+#include "base/log.h"
+#include "ports/browser_data.h"
 #include "storage/delete_directory.h"
 
 namespace vintra {

@@ -4,16 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/error.h"
-#include "app/log.h"
-#include "platform/settings.h"
-#include "platform/threads.h"
-#include "storage/ascii_json.h"
+#include "base/error.h"
+#include "base/log.h"
+#include "base/settings.h"
+#include "base/threads.h"
+#include "codec/ascii_json.h"
 #include "storage/config_tree.h"
 #include "storage/data_paths.h"
 #include "storage/delete_directory.h"
 #include "storage/enciphered_file.h"
-#include "storage/game_resource_update.h"
 #include "storage/maintenance.h"
 
 namespace vintra {
@@ -118,33 +117,6 @@ void TResourceManager::SetResources(const Json& value) {
 void TResourceManager::DeleteDirectory(const QString& path) { vintra::DeleteDirectory(path); }
 
 QString TResourceManager::ZipLog() const { return {}; }
-
-void TResourceManager::UpdateGameResource() {
-  const Json resources = Resources();
-  if (!resources.is_array() || resources.empty()) return;
-  IsLasted = false;
-  const QString folder = VintraFolder();
-  runInPool([this, resources, folder] {
-    try {
-      UpdateResourceFiles(resources, folder, [this](const ResourceProgress& progress) {
-        runOnUi([this, progress] {
-          if (OnProgress) OnProgress(progress);
-        });
-      });
-    } catch (const std::exception& failure) {
-      VtLogFormat(QStringLiteral("Resource update failed: %s"), QString::fromUtf8(failure.what()));
-    }
-    // The game window waits for this step, so it runs whatever happened above.
-    runOnUi([this] {
-      IsLasted = true;
-      VtLog(QStringLiteral("All Resource Updated"));
-      if (OnUpdated) {
-        VtLog(QStringLiteral("Found Resource Updated Event Executor. Execute Event"));
-        OnUpdated();
-      }
-    });
-  });
-}
 
 void TResourceManager::CleanTrash(int lastModified) {
   vintra::CleanTrash(VintraFolder(), lastModified);

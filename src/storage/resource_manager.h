@@ -6,12 +6,11 @@
 #include <memory>
 #include <mutex>
 
-#include "storage/json_lookup.h"
+#include "codec/json_lookup.h"
+#include "storage/resource_progress.h"
 #include "storage/tool_config.h"
 
 namespace vintra {
-
-struct ResourceProgress;
 
 // The keeper of Vintra's local state: the tool configuration stored in the data file, the
 // in-memory configuration tree that start-up fills, the objects and resource list that the service
@@ -74,18 +73,13 @@ class TResourceManager {
   // The bug report's log archive: not made, always empty.
   QString ZipLog() const;
 
-  // Brings the resource files up to date on the thread pool. With no resources nothing happens.
-  // Otherwise IsLasted turns false at once; when every element has been handled, on the UI
-  // thread, IsLasted turns true, "All Resource Updated" is logged, and OnUpdated is called when
-  // set. Progress reaches OnProgress on the UI thread. The manager must outlive the update.
-  void UpdateGameResource();
   // The cleaning operations of Vintra's and the Flash player's folders (see maintenance.h).
   void CleanTrash(int lastModified);
   void CleanFlashCache();
   void CleanIECache();
   void CleanBrowserData();
 
-  // False while a resource update runs.
+  // False while a resource update runs (game_resource_update.h).
   std::atomic<bool> IsLasted{true};
   // Called on the UI thread when a resource update has finished; set and read on the UI thread.
   std::function<void()> OnUpdated;

@@ -1,8 +1,8 @@
 #include "storage/tool_config.h"
 
-#include "app/error.h"
-#include "platform/os_services.h"
-#include "storage/json_members.h"
+#include "base/error.h"
+#include "codec/json_members.h"
+#include "ports/os_services.h"
 
 namespace vintra {
 

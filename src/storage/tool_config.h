@@ -5,8 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "codec/json_lookup.h"
 #include "storage/account_config.h"
-#include "storage/json_lookup.h"
 
 namespace vintra {
 

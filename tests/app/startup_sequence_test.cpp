@@ -9,7 +9,7 @@
 #include <QThread>
 #include <atomic>
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "support/fake_message_boxes.h"
 #include "support/fake_os_services.h"
 #include "support/logged_entries.h"

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "storage/json_lookup.h"
-#include "storage/md5.h"
+#include "codec/json_lookup.h"
+#include "codec/md5.h"
 
 namespace vintra {
 namespace {

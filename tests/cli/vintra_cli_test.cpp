@@ -5,10 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/log.h"
-#include "platform/settings.h"
+#include "base/log.h"
+#include "base/settings.h"
+#include "codec/text_cipher.h"
 #include "storage/data_file_helpers.h"
-#include "storage/text_cipher.h"
+#include "storage/log_file.h"
 #include "support/cli_runner.h"
 #include "support/fake_os_services.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qt/browser_profile.h"
+#include "gui/browser_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
-#include "app/process_settings.h"
+#include "base/process_settings.h"
+#include "net/tls_trust.h"
 #include "page_waits.h"
-#include "platform/browser_data.h"
-#include "remote/tls_trust.h"
+#include "ports/browser_data.h"
 #include "storage/data_paths.h"
 #include "support/fake_os_services.h"
 #include "support/https_test_server.h"

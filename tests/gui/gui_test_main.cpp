@@ -2,7 +2,8 @@
 
 #include <QThreadPool>
 
-#include "platform/qt/guarded_application.h"
+#include "gui/guarded_application.h"
+#include "storage/log_file.h"
 
 // Window tests run offscreen with a real QApplication. Chromium refuses to start as root inside
 // its sandbox, and tests run as root on the build machines, so the sandbox is off here. The
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   vintra::GuardedApplication app(argc, argv);
+  vintra::InstallLogFile();
   const int result = RUN_ALL_TESTS();
   QThreadPool::globalInstance()->waitForDone();
   return result;

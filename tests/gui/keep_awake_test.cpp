@@ -1,4 +1,4 @@
-#include "platform/qt/keep_awake.h"
+#include "gui/keep_awake.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/master_form.h"
-#include "app/process_settings.h"
-#include "launcher/tool_main_window.h"
+#include "base/process_settings.h"
+#include "gui/tool_main_window.h"
 #include "support/fake_message_boxes.h"
 #include "support/fake_os_services.h"
 #include "support/https_test_server.h"

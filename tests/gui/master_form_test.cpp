@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <thread>
 
-#include "app/error.h"
-#include "app/messages.h"
+#include "base/error.h"
+#include "base/messages.h"
+#include "base/threads.h"
 #include "gui/launcher_fixture.h"
-#include "platform/threads.h"
 #include "service/running_service.h"
 #include "support/logged_entries.h"
 #include "support/ui_events.h"

@@ -1,4 +1,4 @@
-#include "platform/qt/script_bridge.h"
+#include "gui/script_bridge.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,13 @@
 #include <QWebEngineProfile>
 #include <mutex>
 
+#include "gui/browser_profile.h"
+#include "launcher/launcher_script_table.h"
 #include "page_waits.h"
-#include "platform/qt/browser_profile.h"
 #include "support/fake_os_services.h"
 #include "support/https_test_server.h"
 #include "support/logged_entries.h"
+#include "support/recording_launcher_pages.h"
 #include "support/ui_events.h"
 
 namespace vintra {
@@ -37,16 +39,25 @@ class ScriptBridgeTest : public testing::Test {
   ScriptBridgeTest() {
     ServeHtml(server_, "/early.html", kEarlyCallPage);
     ServeHtml(server_, "/plain.html", kPlainPage);
-    bridge_.setHandler("mainApp", [this](const ScriptCall& call) {
-      QStringList texts;
-      for (const auto& argument : call.arguments) texts << std::get<QString>(argument);
-      const std::lock_guard guard(lock_);
-      received_.push_back({call.method, texts, QThread::currentThread()});
-    });
     TrustPinnedCertificates(page_);
     bridge_.attach(page_);
   }
   ~ScriptBridgeTest() override { delete page_; }
+
+  // The launcher's table, whose mainApp rows record their calls instead.
+  ScriptTable recordingTable() {
+    ScriptTable table = LauncherScriptTable(mainApp_, loginZingApp_);
+    for (ScriptMethodRow& row : table) {
+      if (row.object != "mainApp") continue;
+      row.handler = [this](const ScriptCall& call) {
+        QStringList texts;
+        for (const auto& argument : call.arguments) texts << std::get<QString>(argument);
+        const std::lock_guard guard(lock_);
+        received_.push_back({call.method, texts, QThread::currentThread()});
+      };
+    }
+    return table;
+  }
 
   std::vector<ReceivedCall> received() const {
     const std::lock_guard guard(lock_);
@@ -66,12 +77,15 @@ class ScriptBridgeTest : public testing::Test {
   ScopedOsServices os_;
   HttpsTestServer server_;
   ScopedTlsPin pin_{server_};
-  QWebEngineProfile profile_;
-  ScriptBridge bridge_;
-  QWebEnginePage* page_ = new QWebEnginePage(&profile_);  // deleted before the profile
-
   mutable std::mutex lock_;
   std::vector<ReceivedCall> received_;
+  RecordingLauncherPages pages_;
+  TMainExtension mainApp_{pages_};
+  TLoginZingExtension loginZingApp_{pages_};
+
+  QWebEngineProfile profile_;
+  ScriptBridge bridge_{recordingTable()};
+  QWebEnginePage* page_ = new QWebEnginePage(&profile_);  // deleted before the profile
 };
 
 TEST_F(ScriptBridgeTest, ACallRunsOnTheBridgeThreadWithItsText) {

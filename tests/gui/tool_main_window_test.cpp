@@ -1,4 +1,4 @@
-#include "launcher/tool_main_window.h"
+#include "gui/tool_main_window.h"
 
 #include <gtest/gtest.h>
 

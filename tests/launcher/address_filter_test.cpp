@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/process_settings.h"
+#include "base/process_settings.h"
 
 namespace vintra {
 namespace {

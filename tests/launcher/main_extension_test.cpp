@@ -6,6 +6,8 @@
 #include <functional>
 #include <thread>
 
+#include "launcher/launcher_script_table.h"
+#include "launcher/script_dispatcher.h"
 #include "storage/account_config.h"
 #include "storage/data_paths.h"
 #include "storage/resource_manager.h"
@@ -77,17 +79,20 @@ TEST_F(MainExtensionTest, OnAnyOtherPageEveryMethodDoesNothing) {
   EXPECT_FALSE(QFileInfo::exists(AccountFilePath(EncodedAccountName("player"))));
 }
 
-TEST_F(MainExtensionTest, TheCheckedCallRunsTheMethodOfItsName) {
+TEST_F(MainExtensionTest, EachRowOfTheScriptTableRunsTheMethodOfItsName) {
+  TLoginZingExtension loginZingApp(pages_);
+  const ScriptDispatcher dispatcher(LauncherScriptTable(extension_, loginZingApp));
   const struct {
-    ScriptCall call;
+    const char* method;
+    QJsonArray arguments;
     const char* operation;
   } cases[] = {
-      {{"mainApp", "loginGunny", {}}, "LoadGunnyLoginForm(0, , true)"},
-      {{"mainApp", "loginClone", {}}, "LoadLoginCloneForm()"},
-      {{"mainApp", "selectServer", {QString("abc")}}, "EnterGameFromLocal(abc)"},
+      {"loginGunny", {}, "LoadGunnyLoginForm(0, , true)"},
+      {"loginClone", {}, "LoadLoginCloneForm()"},
+      {"selectServer", {"abc"}, "EnterGameFromLocal(abc)"},
   };
   for (const auto& c : cases) {
-    extension_.Call(c.call);
+    ASSERT_TRUE(dispatcher.dispatch("mainApp", c.method, c.arguments));
     EXPECT_EQ(pages_.calls().last(), c.operation);
   }
 }

@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "app/process_settings.h"
+#include "base/process_settings.h"
 
 namespace vintra {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/error.h"
 #include "support/fake_os_services.h"
 #include "support/logged_entries.h"
 
@@ -11,13 +10,14 @@ namespace {
 
 class ScriptDispatcherTest : public testing::Test {
  protected:
-  ScriptDispatcherTest() {
-    dispatcher_.setHandler("mainApp", [this](const ScriptCall& call) { calls_.push_back(call); });
-  }
-
   ScopedOsServices os_;
-  ScriptDispatcher dispatcher_;
   std::vector<ScriptCall> calls_;
+  const ScriptHandler record_ = [this](const ScriptCall& call) { calls_.push_back(call); };
+  const ScriptDispatcher dispatcher_{{
+      {"mainApp", "loginGunny", {}, record_},
+      {"mainApp", "selectServer", {ScriptArgKind::Text}, record_},
+      {"serverApp", "join", {ScriptArgKind::Text}, {}},
+  }};
 };
 
 TEST_F(ScriptDispatcherTest, ACheckedCallReachesItsObjectsHandler) {
@@ -38,25 +38,12 @@ TEST_F(ScriptDispatcherTest, AMismatchedCallNeverReachesTheHandlerAndIsLoggedWit
             "Script call refused: mainApp.loginGunny with 1 arguments does not match");
 }
 
-TEST_F(ScriptDispatcherTest, AnObjectWithoutAHandlerRefusesItsCalls) {
+TEST_F(ScriptDispatcherTest, ARowWithoutAHandlerRefusesItsCalls) {
   EXPECT_FALSE(dispatcher_.dispatch("serverApp", "join", QJsonArray{"s1"}));
-  dispatcher_.setHandler("mainApp", nullptr);
-  EXPECT_FALSE(dispatcher_.dispatch("mainApp", "loginGunny", {}));
 
   EXPECT_TRUE(calls_.empty());
   EXPECT_EQ(JoinedLines(LoggedEntries()),
-            "Script call refused: serverApp has no native object yet\n"
-            "Script call refused: mainApp has no native object yet");
-}
-
-TEST_F(ScriptDispatcherTest, OnlyTheFiveObjectsTakeHandlers) {
-  try {
-    dispatcher_.setHandler("otherApp", [](const ScriptCall&) {});
-    FAIL() << "no error";
-  } catch (const Error& error) {
-    EXPECT_EQ(error.typeName(), "ScriptBridgeError");
-    EXPECT_EQ(error.message(), "No script object is named otherApp");
-  }
+            "Script call refused: serverApp has no native object yet");
 }
 
 }  // namespace

@@ -4,16 +4,36 @@
 
 #include <QJsonDocument>
 
+#include "launcher/launcher_script_table.h"
+#include "support/recording_launcher_pages.h"
+
 namespace vintra {
 namespace {
 
 QJsonArray Arguments(const char* json) { return QJsonDocument::fromJson(QByteArray(json)).array(); }
 
+// The launcher's table over extensions that nothing calls in these tests.
+const ScriptTable& LauncherTable() {
+  static RecordingLauncherPages pages;
+  static TMainExtension mainApp(pages);
+  static TLoginZingExtension loginZingApp(pages);
+  static const ScriptTable table = LauncherScriptTable(mainApp, loginZingApp);
+  return table;
+}
+
 TEST(ScriptObjectsTest, TheFiveObjectsAreRegisteredInTheirOrder) {
   QStringList names;
-  for (const ScriptObject& object : ScriptObjects()) names << object.name;
+  for (const ScriptObjectMethods& object : ScriptObjectsOf(LauncherTable())) names << object.object;
   EXPECT_EQ(names,
             (QStringList{"mainApp", "loginZingApp", "autoCloneApp", "serverApp", "bossApp"}));
+}
+
+TEST(ScriptObjectsTest, OnlyTheObjectsWithANativeSideHaveHandlers) {
+  for (const ScriptMethodRow& row : LauncherTable()) {
+    const bool native = row.object == "mainApp" || row.object == "loginZingApp";
+    EXPECT_EQ(static_cast<bool>(row.handler), native)
+        << row.object.toStdString() << "." << row.method.toStdString();
+  }
 }
 
 struct CallCase {
@@ -27,7 +47,7 @@ class ScriptCallCheckTest : public testing::TestWithParam<CallCase> {};
 
 TEST_P(ScriptCallCheckTest, AcceptsOnlyCallsThatMatchTheTable) {
   const CallCase& c = GetParam();
-  const auto call = CheckScriptCall(c.object, c.method, Arguments(c.arguments));
+  const auto call = CheckScriptCall(LauncherTable(), c.object, c.method, Arguments(c.arguments));
   EXPECT_EQ(call.has_value(), c.accepted) << c.object << "." << c.method << c.arguments;
 }
 
@@ -71,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CallCase{"window", "open", R"(["x"])", false}, CallCase{"", "", "[]", false}));
 
 TEST(ScriptCallConversionTest, ConvertedArgumentsKeepTheirValuesAndKinds) {
-  const auto call =
-      CheckScriptCall("loginZingApp", "login", Arguments(R"(["Ng\u01b0\u1eddi","p w","",-7])"));
+  const auto call = CheckScriptCall(LauncherTable(), "loginZingApp", "login",
+                                    Arguments(R"(["Ng\u01b0\u1eddi","p w","",-7])"));
   ASSERT_TRUE(call.has_value());
   EXPECT_EQ(call->object, "loginZingApp");
   EXPECT_EQ(call->method, "login");

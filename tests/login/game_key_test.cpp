@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace vintra {
 namespace {

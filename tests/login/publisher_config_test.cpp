@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace vintra {
 namespace {

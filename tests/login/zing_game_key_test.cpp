@@ -2,11 +2,11 @@
 
 #include <QThreadPool>
 
-#include "app/error.h"
-#include "app/process_settings.h"
+#include "base/error.h"
+#include "base/process_settings.h"
+#include "base/threads.h"
 #include "login/login_fixture.h"
 #include "login/zing_manager.h"
-#include "platform/threads.h"
 #include "support/https_test_server.h"
 #include "support/ui_events.h"
 
@@ -15,13 +15,15 @@ namespace {
 
 class ZingGameKeyTest : public LoginFixture {
  protected:
-  ZingGameKeyTest() { ZingCookies = QStringList{"zsid=s1", "zuid=u2"}; }
+  static GameKeyOutcome getGameKey(const QString& server) {
+    return TZingManager::GetGameKey(server, {"zsid=s1", "zuid=u2"});
+  }
 };
 
 TEST_F(ZingGameKeyTest, AsksThePlainServerGamePageWithTheLoginCookies) {
   hosts_.answerGameKey(R"({"ret":1,"url":"https://id.example/game/12/play?a=b&key=K-12&c=d"})");
-  ASSERT_EQ(TZingManager::GetGameKey("12"), TZingAPIResult::Success);
-  EXPECT_EQ(ZingGameKey, "K-12");
+  EXPECT_EQ(getGameKey("12"), (GameKeyOutcome{TZingAPIResult::Success, "K-12"}));
+  EXPECT_EQ(ZingGameKey, "old-key") << "the caller applies the key";
   EXPECT_EQ(ZingServerId, "7") << "the caller sets the server id, not the request";
 
   const std::vector<RecordedRequest> requests = hosts_.id.requests();
@@ -44,7 +46,7 @@ TEST_F(ZingGameKeyTest, AsksThePlainServerGamePageWithTheLoginCookies) {
 
 TEST_F(ZingGameKeyTest, ServerIdCannotRewriteTheRequest) {
   hosts_.answerGameKey(R"({"ret":0})");
-  TZingManager::GetGameKey("1&mode=x#/y z");
+  getGameKey("1&mode=x#/y z");
   ASSERT_EQ(hosts_.id.requests().size(), 1u);
   EXPECT_EQ(hosts_.id.requests().front().target,
             "/play-game?_svid=1%26mode%3Dx%23%2Fy%20z&mode=keep&checkAgree=True");
@@ -54,31 +56,28 @@ TEST_F(ZingGameKeyTest, ResultOfEveryAnswer) {
   struct Case {
     const char* body;
     TZingAPIResult result;
-    const char* key;  // ZingGameKey afterwards
+    const char* key;
   };
   const Case cases[] = {
       {R"({"ret":1,"url":"https://id.example/game/12/play?a=b"})", TZingAPIResult::Success, ""},
-      {R"({"ret":-3,"msg":"login again"})", TZingAPIResult::WrongLogin, "old-key"},
-      {R"({"ret":9})", TZingAPIResult::Maintainance, "old-key"},
-      {R"({"ret":2})", TZingAPIResult::Unknown, "old-key"},
-      {"<html>not json</html>", TZingAPIResult::ConnectionFail, "old-key"},
+      {R"({"ret":-3,"msg":"login again"})", TZingAPIResult::WrongLogin, ""},
+      {R"({"ret":9})", TZingAPIResult::Maintainance, ""},
+      {R"({"ret":2})", TZingAPIResult::Unknown, ""},
+      {"<html>not json</html>", TZingAPIResult::ConnectionFail, ""},
   };
   for (const Case& c : cases) {
-    ZingGameKey = "old-key";
     hosts_.answerGameKey(c.body);
-    EXPECT_EQ(TZingManager::GetGameKey("12"), c.result) << c.body;
-    EXPECT_EQ(ZingGameKey, c.key) << c.body;
+    EXPECT_EQ(getGameKey("12"), (GameKeyOutcome{c.result, c.key})) << c.body;
   }
 }
 
 TEST_F(ZingGameKeyTest, AnswerWithoutItsPromisedMembersRaisesToTheCaller) {
   hosts_.answerGameKey(R"({"ret":1})");
-  EXPECT_THROW(TZingManager::GetGameKey("12"), JsonLookupError);
-  EXPECT_EQ(ZingGameKey, "old-key");
+  EXPECT_THROW(getGameKey("12"), JsonLookupError);
 }
 
 TEST_F(ZingGameKeyTest, EmptyServerSendsNothing) {
-  EXPECT_EQ(TZingManager::GetGameKey(""), TZingAPIResult::UnknownServer);
+  EXPECT_EQ(getGameKey("").result, TZingAPIResult::UnknownServer);
   EXPECT_TRUE(hosts_.id.requests().empty());
 }
 
@@ -86,7 +85,7 @@ TEST_F(ZingGameKeyTest, NoPublisherIsAConnectionFailure) {
   PublisherConfig closed = hosts_.config;
   closed.idHost = QStringLiteral("127.0.0.1:%1").arg(ClosedLoopbackPort());
   const ScopedPublisherConfig scoped(closed);
-  EXPECT_EQ(TZingManager::GetGameKey("12"), TZingAPIResult::ConnectionFail);
+  EXPECT_EQ(getGameKey("12").result, TZingAPIResult::ConnectionFail);
 }
 
 TEST(ZingParseResultTest, ShowsTheMessageOfEveryResultThatHasOne) {

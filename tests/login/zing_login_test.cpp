@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QUrlQuery>
 
-#include "app/process_settings.h"
+#include "base/process_settings.h"
 #include "login/login_fixture.h"
 #include "login/zing_manager.h"
 #include "storage/account_config.h"
@@ -26,7 +26,8 @@ class ZingLoginTest : public LoginFixture {
 
 TEST_F(ZingLoginTest, PostsTheLoginFormWithThePublisherHeaders) {
   hosts_.redirectLoginTo("/login-game?mess=succ", {"zsid=s1"});
-  ASSERT_EQ(TZingManager::LoginZing("Player01", "p&ss word", "", false), TZingAPIResult::Success);
+  ASSERT_EQ(TZingManager::LoginZing("Player01", "p&ss word", "", false).result,
+            TZingAPIResult::Success);
 
   const std::vector<RecordedRequest> posts = hosts_.sso.requests();
   ASSERT_EQ(posts.size(), 1u);
@@ -50,14 +51,15 @@ TEST_F(ZingLoginTest, PostsTheLoginFormWithThePublisherHeaders) {
 
 TEST_F(ZingLoginTest, SuccessKeepsTheLowerCasedNameAndEveryCookieInOrder) {
   hosts_.redirectLoginTo("/login-game?uid=9&mess=succ", {"zsid=s1", "zuid=u2", "zlang=vi"});
-  EXPECT_EQ(TZingManager::LoginZing("PlayerÄ01", "pw", "", false), TZingAPIResult::Success);
-  EXPECT_EQ(ZingUsername, "playerä01");
-  EXPECT_EQ(ZingCookies, QStringList({"zsid=s1", "zuid=u2", "zlang=vi"}));
+  const ZingLoginOutcome outcome = TZingManager::LoginZing("PlayerÄ01", "pw", "", false);
+  EXPECT_EQ(outcome.result, TZingAPIResult::Success);
+  EXPECT_EQ(outcome.login, (ZingLogin{"playerä01", {"zsid=s1", "zuid=u2", "zlang=vi"}}));
+  EXPECT_EQ(ZingUsername, "before") << "the caller applies the login on the UI thread";
   const QString lastAddress = hosts_.id.url("/login-game?uid=9&mess=succ");
   EXPECT_TRUE(LoggedEntries().contains(lastAddress)) << JoinedLines(LoggedEntries());
 }
 
-TEST_F(ZingLoginTest, RefusalsLeaveTheLoginValuesAsTheyWere) {
+TEST_F(ZingLoginTest, RefusalsGiveNoLoginAndSaveNothing) {
   const std::pair<const char*, TZingAPIResult> cases[] = {
       {"/login-game?err=2001", TZingAPIResult::WrongLogin},
       {"/login-game?err=2005&mess=succ", TZingAPIResult::CaptchaRequired},
@@ -67,9 +69,9 @@ TEST_F(ZingLoginTest, RefusalsLeaveTheLoginValuesAsTheyWere) {
   };
   for (const auto& [target, result] : cases) {
     hosts_.redirectLoginTo(target, {"zsid=s1"});
-    EXPECT_EQ(TZingManager::LoginZing("player01", "pw", "abcd", true), result) << target;
-    EXPECT_EQ(ZingUsername, "before");
-    EXPECT_EQ(ZingCookies, QStringList{"old=1"});
+    const ZingLoginOutcome outcome = TZingManager::LoginZing("player01", "pw", "abcd", true);
+    EXPECT_EQ(outcome.result, result) << target;
+    EXPECT_EQ(outcome.login, ZingLogin{}) << target;
   }
   EXPECT_FALSE(QFile::exists(accountFile("player01")));
   EXPECT_TRUE(service_.envelopes("/api/zusername/add").empty());
@@ -79,12 +81,13 @@ TEST_F(ZingLoginTest, ExchangeThatStaysOnTheSsoHostAsksForACaptcha) {
   hosts_.sso.on("POST", "/alogin", [](const httplib::Request&, httplib::Response& response) {
     response.set_content("<html>captcha</html>", "text/html");
   });
-  EXPECT_EQ(TZingManager::LoginZing("player01", "pw", "", false), TZingAPIResult::CaptchaRequired);
+  EXPECT_EQ(TZingManager::LoginZing("player01", "pw", "", false).result,
+            TZingAPIResult::CaptchaRequired);
 }
 
 TEST_F(ZingLoginTest, EmptyNameOrPasswordSendsNothing) {
   for (const auto& [name, password] : {std::pair{"", "pw"}, {"player01", ""}, {"", ""}}) {
-    EXPECT_EQ(TZingManager::LoginZing(name, password, "", true), TZingAPIResult::EmptyLogin);
+    EXPECT_EQ(TZingManager::LoginZing(name, password, "", true).result, TZingAPIResult::EmptyLogin);
   }
   EXPECT_TRUE(hosts_.sso.requests().empty());
 }
@@ -93,13 +96,13 @@ TEST_F(ZingLoginTest, NoPublisherIsAConnectionFailure) {
   PublisherConfig closed = hosts_.config;
   closed.ssoHost = QStringLiteral("127.0.0.1:%1").arg(ClosedLoopbackPort());
   const ScopedPublisherConfig scoped(closed);
-  EXPECT_EQ(TZingManager::LoginZing("player01", "pw", "", true), TZingAPIResult::ConnectionFail);
-  EXPECT_EQ(ZingUsername, "before");
+  EXPECT_EQ(TZingManager::LoginZing("player01", "pw", "", true).result,
+            TZingAPIResult::ConnectionFail);
 }
 
 TEST_F(ZingLoginTest, SaveKeepsTheCookiesInTheAccountFileAndReportsTheAccount) {
   hosts_.redirectLoginTo("/login-game?mess=succ", {"zsid=s1", "zuid=u2"});
-  ASSERT_EQ(TZingManager::LoginZing("Player01", "pw", "", true), TZingAPIResult::Success);
+  ASSERT_EQ(TZingManager::LoginZing("Player01", "pw", "", true).result, TZingAPIResult::Success);
 
   ASSERT_TRUE(QFile::exists(accountFile("player01")));
   TResourceManager::Instance().ToolConfig()->ClearAccounts();
@@ -114,8 +117,9 @@ TEST_F(ZingLoginTest, SaveKeepsTheCookiesInTheAccountFileAndReportsTheAccount) {
 
 TEST_F(ZingLoginTest, WithoutSaveNothingIsWrittenOrReported) {
   hosts_.redirectLoginTo("/login-game?mess=succ", {"zsid=s1"});
-  ASSERT_EQ(TZingManager::LoginZing("player01", "pw", "", false), TZingAPIResult::Success);
-  EXPECT_EQ(ZingCookies, QStringList{"zsid=s1"});
+  const ZingLoginOutcome outcome = TZingManager::LoginZing("player01", "pw", "", false);
+  ASSERT_EQ(outcome.result, TZingAPIResult::Success);
+  EXPECT_EQ(outcome.login.cookies, QStringList{"zsid=s1"});
   EXPECT_FALSE(QFile::exists(accountFile("player01")));
   EXPECT_TRUE(service_.envelopes("/api/zusername/add").empty());
 }

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "login/login_values.h"
 #include "login/publisher_test_hosts.h"
 #include "login/zing_manager.h"
 #include "remote/remote_resource_manager.h"
@@ -42,16 +41,10 @@ class ZingManagerSandboxTest : public testing::Test {
     service_.addServer(kServerInMaintenance, QStringLiteral("Server 13"), /*maintenance=*/true);
     TResourceManager::Instance().ToolConfig()->ClearAccounts();
     TRemoteResourceManager::Instance().SetSession({deviceKey_, {}, {}, 20});
-    ZingUsername = QStringLiteral("before");
-    ZingCookies = QStringList{QStringLiteral("old=1")};
-    ZingGameKey = QStringLiteral("old-key");
   }
   ~ZingManagerSandboxTest() override {
     TResourceManager::Instance().ToolConfig()->ClearAccounts();
     TRemoteResourceManager::Instance().SetSession(previousSession_);
-    ZingUsername.clear();
-    ZingCookies.clear();
-    ZingGameKey.clear();
   }
 
   // The text the account's captcha picture shows now.
@@ -61,7 +54,7 @@ class ZingManagerSandboxTest : public testing::Test {
   }
   void enterWrongPasswords(int count) {
     for (int attempt = 0; attempt < count; ++attempt) {
-      ASSERT_EQ(TZingManager::LoginZing(kName, kWrongPassword, "", false),
+      ASSERT_EQ(TZingManager::LoginZing(kName, kWrongPassword, "", false).result,
                 TZingAPIResult::WrongLogin);
     }
   }
@@ -78,13 +71,15 @@ class ZingManagerSandboxTest : public testing::Test {
 };
 
 TEST_F(ZingManagerSandboxTest, SuccessKeepsTheSessionCookiesAndTheLowerCasedName) {
-  ASSERT_EQ(TZingManager::LoginZing("Player01", kPassword, "", false), TZingAPIResult::Success);
+  const ZingLoginOutcome outcome = TZingManager::LoginZing("Player01", kPassword, "", false);
+  ASSERT_EQ(outcome.result, TZingAPIResult::Success);
 
-  EXPECT_EQ(ZingUsername, kName);
-  ASSERT_EQ(ZingCookies.size(), 2) << ZingCookies.join(u' ').toStdString();
-  ASSERT_TRUE(ZingCookies[0].startsWith("sandbox_session=")) << ZingCookies[0].toStdString();
-  EXPECT_EQ(service_.store().sandboxSessionUser(ZingCookies[0].section(u'=', 1)), kName);
-  EXPECT_EQ(ZingCookies[1], "sandbox_user=player01");
+  EXPECT_EQ(outcome.login.username, kName);
+  const QStringList& cookies = outcome.login.cookies;
+  ASSERT_EQ(cookies.size(), 2) << cookies.join(u' ').toStdString();
+  ASSERT_TRUE(cookies[0].startsWith("sandbox_session=")) << cookies[0].toStdString();
+  EXPECT_EQ(service_.store().sandboxSessionUser(cookies[0].section(u'=', 1)), kName);
+  EXPECT_EQ(cookies[1], "sandbox_user=player01");
   const QString finalAddress = idAddress("/login-game?mess=succ&sandbox=1");
   EXPECT_TRUE(LoggedEntries().contains(finalAddress)) << JoinedLines(LoggedEntries());
 }
@@ -114,46 +109,47 @@ TEST_F(ZingManagerSandboxTest, EachLoginAttemptHasTheResultOfThePublishersRules)
   for (const Case& attempt : cases) {
     SCOPED_TRACE(attempt.label);
     service_.addSandboxAccount(kName, kPassword);  // back to no wrong passwords
-    ZingUsername = QStringLiteral("before");
-    ZingCookies = QStringList{QStringLiteral("old=1")};
     enterWrongPasswords(attempt.wrongPasswordsBefore);
     const QString captcha = attempt.captcha == Captcha::Current ? currentCaptcha()
                             : attempt.captcha == Captcha::Wrong ? QString(kWrongCaptcha)
                                                                 : QString();
 
-    EXPECT_EQ(TZingManager::LoginZing(attempt.name, attempt.password, captcha, false),
-              attempt.result);
+    const ZingLoginOutcome outcome =
+        TZingManager::LoginZing(attempt.name, attempt.password, captcha, false);
+    EXPECT_EQ(outcome.result, attempt.result);
     const bool loggedIn = attempt.result == TZingAPIResult::Success;
-    EXPECT_EQ(ZingUsername, loggedIn ? kName : "before");
-    EXPECT_EQ(ZingCookies.size(), loggedIn ? 2 : 1);
+    EXPECT_EQ(outcome.login.username, loggedIn ? kName : "");
+    EXPECT_EQ(outcome.login.cookies.size(), loggedIn ? 2 : 0);
   }
 }
 
 TEST_F(ZingManagerSandboxTest, AfterAWrongCaptchaOnlyTheNewlyShownTextLetsTheLoginThrough) {
   enterWrongPasswords(3);
   const QString shownFirst = currentCaptcha();
-  ASSERT_EQ(TZingManager::LoginZing(kName, kPassword, kWrongCaptcha, false),
+  ASSERT_EQ(TZingManager::LoginZing(kName, kPassword, kWrongCaptcha, false).result,
             TZingAPIResult::CaptchaRequired);
   ASSERT_NE(currentCaptcha(), shownFirst);
-  EXPECT_EQ(TZingManager::LoginZing(kName, kPassword, shownFirst, false),
+  EXPECT_EQ(TZingManager::LoginZing(kName, kPassword, shownFirst, false).result,
             TZingAPIResult::CaptchaRequired);
-  EXPECT_EQ(TZingManager::LoginZing(kName, kPassword, currentCaptcha(), false),
+  EXPECT_EQ(TZingManager::LoginZing(kName, kPassword, currentCaptcha(), false).result,
             TZingAPIResult::Success);
 }
 
 TEST_F(ZingManagerSandboxTest, GameKeyAfterARealLoginIsOneTheSandboxHandedOut) {
-  ASSERT_EQ(TZingManager::LoginZing(kName, kPassword, "", false), TZingAPIResult::Success);
-  ASSERT_EQ(TZingManager::GetGameKey(kServer), TZingAPIResult::Success);
+  const ZingLoginOutcome login = TZingManager::LoginZing(kName, kPassword, "", false);
+  ASSERT_EQ(login.result, TZingAPIResult::Success);
+  const GameKeyOutcome gameKey = TZingManager::GetGameKey(kServer, login.login.cookies);
+  ASSERT_EQ(gameKey.result, TZingAPIResult::Success);
 
-  ASSERT_FALSE(ZingGameKey.isEmpty());
-  EXPECT_NE(ZingGameKey, "old-key");
-  EXPECT_EQ(service_.store().sandboxGameKey(ZingGameKey),
-            (service::SandboxGameKey{ZingGameKey, kName, kServer}));
+  ASSERT_FALSE(gameKey.key.isEmpty());
+  EXPECT_EQ(service_.store().sandboxGameKey(gameKey.key),
+            (service::SandboxGameKey{gameKey.key, kName, kServer}));
 }
 
-TEST_F(ZingManagerSandboxTest, GameKeyRefusalsLeaveTheKeyAsItWas) {
-  ASSERT_EQ(TZingManager::LoginZing(kName, kPassword, "", false), TZingAPIResult::Success);
-  const QStringList loggedInCookies = ZingCookies;
+TEST_F(ZingManagerSandboxTest, GameKeyRefusalsGiveNoKey) {
+  const ZingLoginOutcome login = TZingManager::LoginZing(kName, kPassword, "", false);
+  ASSERT_EQ(login.result, TZingAPIResult::Success);
+  const QStringList loggedInCookies = login.login.cookies;
   const struct {
     const char* label;
     QStringList cookies;
@@ -170,17 +166,17 @@ TEST_F(ZingManagerSandboxTest, GameKeyRefusalsLeaveTheKeyAsItWas) {
   };
   for (const auto& request : cases) {
     SCOPED_TRACE(request.label);
-    ZingCookies = request.cookies;
-    EXPECT_EQ(TZingManager::GetGameKey(request.server), request.result);
-    EXPECT_EQ(ZingGameKey, "old-key");
+    EXPECT_EQ(TZingManager::GetGameKey(request.server, request.cookies),
+              (GameKeyOutcome{request.result, {}}));
   }
 }
 
 TEST_F(ZingManagerSandboxTest, SaveWritesTheAccountFileAndAddsTheAccountToTheServicesList) {
-  ASSERT_EQ(TZingManager::LoginZing("Player01", kPassword, "", true), TZingAPIResult::Success);
+  const ZingLoginOutcome outcome = TZingManager::LoginZing("Player01", kPassword, "", true);
+  ASSERT_EQ(outcome.result, TZingAPIResult::Success);
 
   ASSERT_TRUE(QFile::exists(AccountFilePath(EncodedAccountName(kName))));
-  const QStringList cookies = ZingCookies;
+  const QStringList cookies = outcome.login.cookies;
   TResourceManager::Instance().ToolConfig()->ClearAccounts();
   EXPECT_EQ(TAccountConfig::Load(kName)->Cookies(), cookies);
   EXPECT_EQ(service::test::Texts(service::test::AccountList(service_, deviceKey_)),
@@ -188,7 +184,7 @@ TEST_F(ZingManagerSandboxTest, SaveWritesTheAccountFileAndAddsTheAccountToTheSer
 }
 
 TEST_F(ZingManagerSandboxTest, WithoutSaveTheServicesListStaysEmpty) {
-  ASSERT_EQ(TZingManager::LoginZing(kName, kPassword, "", false), TZingAPIResult::Success);
+  ASSERT_EQ(TZingManager::LoginZing(kName, kPassword, "", false).result, TZingAPIResult::Success);
 
   EXPECT_FALSE(QFile::exists(AccountFilePath(EncodedAccountName(kName))));
   EXPECT_EQ(service::test::Texts(service::test::AccountList(service_, deviceKey_)), QStringList());

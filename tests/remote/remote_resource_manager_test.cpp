@@ -4,7 +4,7 @@
 
 #include <QElapsedTimer>
 
-#include "platform/session_id.h"
+#include "base/session_id.h"
 #include "support/fake_os_services.h"
 #include "support/fake_vintra_service.h"
 #include "support/https_test_server.h"

@@ -1,14 +1,15 @@
-#include "remote/service_envelope.h"
+#include "codec/service_envelope.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
-#include "platform/session_id.h"
+#include "base/session_id.h"
+#include "codec/text_cipher.h"
+#include "remote/post_envelope.h"
 #include "remote/remote_resource_manager.h"
 #include "remote/startup_exchange.h"
-#include "storage/text_cipher.h"
 #include "support/fake_os_services.h"
 #include "support/fake_vintra_service.h"
 

@@ -8,12 +8,12 @@
 #include <functional>
 #include <future>
 
-#include "app/error.h"
-#include "app/process_settings.h"
-#include "platform/session_id.h"
+#include "base/error.h"
+#include "base/process_settings.h"
+#include "base/session_id.h"
+#include "codec/text_cipher.h"
 #include "storage/data_file_helpers.h"
 #include "storage/data_paths.h"
-#include "storage/text_cipher.h"
 #include "support/fake_os_services.h"
 #include "support/fake_vintra_service.h"
 #include "support/https_test_server.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "storage/json_lookup.h"
+#include "codec/json_lookup.h"
 
 namespace vintra::service {
 namespace {

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <sstream>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "service/admin_fixture.h"
 #include "service/running_service.h"
 #include "service/service_client.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "service/admin/admin_command.h"
 #include "support/fake_os_services.h"
 

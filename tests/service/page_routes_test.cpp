@@ -7,9 +7,9 @@
 #include <QUrl>
 #include <sstream>
 
+#include "codec/json_lookup.h"
 #include "service/admin/admin_command.h"
 #include "service/running_service.h"
-#include "storage/json_lookup.h"
 
 namespace vintra::service::test {
 namespace {

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <map>
 
+#include "codec/md5.h"
 #include "service/running_service.h"
 #include "service/service_client.h"
-#include "storage/md5.h"
 #include "support/fake_os_services.h"
 
 namespace vintra::service::test {

@@ -1,7 +1,7 @@
 #include "service/running_service.h"
 
-#include "remote/tls_trust.h"
-#include "remote/vintra_id_http.h"
+#include "net/tls_trust.h"
+#include "net/vintra_id_http.h"
 #include "service/sandbox/sandbox_accounts.h"
 
 namespace vintra::service::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "app/process_settings.h"
+#include "base/process_settings.h"
 #include "service/vintra_service.h"
 
 namespace vintra::service::test {

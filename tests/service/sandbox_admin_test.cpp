@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <sstream>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "service/admin/admin_command.h"
 #include "service/admin_fixture.h"
 #include "service/running_service.h"

@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "remote/vintra_id_http.h"
+#include "codec/json_lookup.h"
+#include "net/vintra_id_http.h"
 #include "service/running_service.h"
-#include "storage/json_lookup.h"
 
 namespace vintra::service::test {
 

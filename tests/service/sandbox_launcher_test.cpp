@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "login/login_values.h"
 #include "login/publisher_test_hosts.h"
 #include "login/zing_manager.h"
 #include "service/running_service.h"
@@ -25,14 +24,11 @@ class SandboxLauncherTest : public testing::Test {
     config.ssoHost = service_.sandboxSsoHost();
     publisher_.emplace(config);
   }
-  ~SandboxLauncherTest() override {
-    ZingUsername.clear();
-    ZingCookies.clear();
-    ZingGameKey.clear();
-  }
-
-  static TZingAPIResult logIn(const QString& password, const QString& captcha = QString()) {
+  static ZingLoginOutcome logInOutcome(const QString& password, const QString& captcha = {}) {
     return TZingManager::LoginZing(QStringLiteral("Player01"), password, captcha, false);
+  }
+  static TZingAPIResult logIn(const QString& password, const QString& captcha = {}) {
+    return logInOutcome(password, captcha).result;
   }
 
   ScopedOsServices os_;
@@ -42,16 +38,21 @@ class SandboxLauncherTest : public testing::Test {
 };
 
 TEST_F(SandboxLauncherTest, ALoginGivesCookiesThatGetGameKeysWithEveryCode) {
-  ASSERT_EQ(logIn(QStringLiteral("pass")), TZingAPIResult::Success);
-  EXPECT_EQ(ZingUsername, QStringLiteral("player01"));
-  EXPECT_EQ(ZingCookies.size(), 2);
+  const ZingLoginOutcome login = logInOutcome(QStringLiteral("pass"));
+  ASSERT_EQ(login.result, TZingAPIResult::Success);
+  EXPECT_EQ(login.login.username, QStringLiteral("player01"));
+  const QStringList& cookies = login.login.cookies;
+  EXPECT_EQ(cookies.size(), 2);
 
-  EXPECT_EQ(TZingManager::GetGameKey(QStringLiteral("12")), TZingAPIResult::Success);
-  EXPECT_EQ(ZingGameKey.size(), 32);
-  EXPECT_EQ(TZingManager::GetGameKey(QStringLiteral("13")), TZingAPIResult::Maintainance);
-  EXPECT_EQ(TZingManager::GetGameKey(QStringLiteral("99")), TZingAPIResult::Unknown);
-  ZingCookies = QStringList{QStringLiteral("sandbox_session=forgotten")};
-  EXPECT_EQ(TZingManager::GetGameKey(QStringLiteral("12")), TZingAPIResult::WrongLogin);
+  const GameKeyOutcome gameKey = TZingManager::GetGameKey(QStringLiteral("12"), cookies);
+  EXPECT_EQ(gameKey.result, TZingAPIResult::Success);
+  EXPECT_EQ(gameKey.key.size(), 32);
+  EXPECT_EQ(TZingManager::GetGameKey(QStringLiteral("13"), cookies).result,
+            TZingAPIResult::Maintainance);
+  EXPECT_EQ(TZingManager::GetGameKey(QStringLiteral("99"), cookies).result,
+            TZingAPIResult::Unknown);
+  EXPECT_EQ(TZingManager::GetGameKey(QStringLiteral("12"), {"sandbox_session=forgotten"}).result,
+            TZingAPIResult::WrongLogin);
 }
 
 TEST_F(SandboxLauncherTest, ThreeWrongPasswordsLeadToTheCaptchaAndItsRightTextLogsIn) {

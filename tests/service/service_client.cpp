@@ -2,10 +2,10 @@
 
 #include <QUrl>
 
-#include "platform/os_services.h"
-#include "platform/session_id.h"
+#include "base/session_id.h"
+#include "codec/text_cipher.h"
+#include "ports/os_services.h"
 #include "remote/startup_exchange.h"
-#include "storage/text_cipher.h"
 
 namespace vintra::service::test {
 

@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <optional>
 
-#include "remote/service_envelope.h"
+#include "codec/json_lookup.h"
+#include "codec/service_envelope.h"
 #include "service/running_service.h"
-#include "storage/json_lookup.h"
 
 namespace vintra::service::test {
 

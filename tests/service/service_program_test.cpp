@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "remote/tls_trust.h"
+#include "net/tls_trust.h"
 #include "service/running_service.h"
 
 namespace vintra::service::test {

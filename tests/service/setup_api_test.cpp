@@ -4,11 +4,11 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "codec/text_cipher.h"
 #include "remote/startup_exchange.h"
 #include "service/running_service.h"
 #include "service/service_client.h"
 #include "service/storage/sqlite_database.h"
-#include "storage/text_cipher.h"
 #include "support/fake_os_services.h"
 #include "support/ui_events.h"
 

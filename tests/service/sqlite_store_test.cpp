@@ -4,7 +4,7 @@
 
 #include <QTemporaryDir>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "service/configured_values.h"
 #include "service/storage/schema.h"
 #include "service/storage/sqlite_database.h"

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "storage/data_file_helpers.h"
 #include "storage/data_paths.h"
 #include "support/cli_runner.h"

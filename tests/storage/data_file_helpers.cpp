@@ -4,8 +4,8 @@
 
 #include <QFile>
 
-#include "platform/settings.h"
-#include "storage/text_cipher.h"
+#include "base/settings.h"
+#include "codec/text_cipher.h"
 
 namespace vintra::test {
 

@@ -6,8 +6,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "app/error.h"
-#include "platform/settings.h"
+#include "base/error.h"
+#include "base/settings.h"
 #include "storage/data_file_helpers.h"
 
 namespace vintra {

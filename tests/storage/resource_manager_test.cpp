@@ -11,12 +11,12 @@
 #include <QThreadPool>
 #include <future>
 
-#include "app/error.h"
-#include "platform/threads.h"
+#include "base/error.h"
+#include "base/threads.h"
+#include "codec/md5.h"
+#include "remote/game_resource_update.h"
 #include "storage/data_file_helpers.h"
 #include "storage/data_paths.h"
-#include "storage/game_resource_update.h"
-#include "storage/md5.h"
 #include "support/cli_runner.h"
 #include "support/fake_os_services.h"
 #include "support/logged_entries.h"
@@ -206,7 +206,7 @@ class ResourceUpdateFrameTest : public ResourceManagerTest {
 TEST_F(ResourceUpdateFrameTest, NoResourcesChangeNothing) {
   for (const Json& resources : {Json(), Json::array()}) {
     manager_.SetResources(resources);
-    manager_.UpdateGameResource();
+    UpdateGameResource(manager_);
     EXPECT_TRUE(manager_.IsLasted);
   }
   QCoreApplication::processEvents();
@@ -223,7 +223,7 @@ TEST_F(ResourceUpdateFrameTest, TheFinalStepRunsOnceAfterEveryElementEvenIncompl
   resources.push_back({{"name", "incomplete.txt"}});
   manager_.SetResources(resources);
 
-  manager_.UpdateGameResource();
+  UpdateGameResource(manager_);
   EXPECT_FALSE(manager_.IsLasted);
   // Every step is queued once the pool is idle; the UI thread has not run any of them yet.
   QThreadPool::globalInstance()->waitForDone();

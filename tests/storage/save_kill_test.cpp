@@ -11,9 +11,9 @@
 #include <array>
 #include <random>
 
+#include "codec/json_members.h"
 #include "storage/account_config.h"
 #include "storage/data_file_helpers.h"
-#include "storage/json_members.h"
 
 namespace vintra {
 namespace {

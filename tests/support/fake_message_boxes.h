@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/message_box.h"
+#include "ports/message_box.h"
 
 namespace vintra {
 

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "platform/os_services.h"
+#include "ports/os_services.h"
 
 namespace vintra {
 

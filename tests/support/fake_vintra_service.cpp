@@ -3,9 +3,9 @@
 #include <QCryptographicHash>
 #include <functional>
 
-#include "app/error.h"
-#include "platform/settings.h"
-#include "storage/text_cipher.h"
+#include "base/error.h"
+#include "base/settings.h"
+#include "codec/text_cipher.h"
 
 namespace vintra {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/process_settings.h"
-#include "storage/cipher_pair.h"
-#include "storage/json_lookup.h"
+#include "base/cipher_pair.h"
+#include "base/process_settings.h"
+#include "codec/json_lookup.h"
 #include "support/https_test_server.h"
 
 namespace vintra {

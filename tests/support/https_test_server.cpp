@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "remote/tls_trust.h"
+#include "net/tls_trust.h"
 #include "service/certificate.h"
 
 namespace vintra {

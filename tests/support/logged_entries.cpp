@@ -3,9 +3,10 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include "app/log.h"
-#include "platform/settings.h"
-#include "storage/text_cipher.h"
+#include "base/log.h"
+#include "base/settings.h"
+#include "codec/text_cipher.h"
+#include "storage/log_file.h"
 
 namespace vintra {
 

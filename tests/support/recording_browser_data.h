@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/browser_data.h"
+#include "ports/browser_data.h"
 
 namespace vintra {
 

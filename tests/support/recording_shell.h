@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "platform/shell.h"
+#include "ports/shell.h"
 
 namespace vintra {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/system/linux_os_services.h"
+#include "ports/linux_os_services.h"
 #include "storage/account_config.h"
 #include "storage/resource_manager.h"
 

@@ -1,0 +1,54 @@
+#include "base/command_line.h"
+
+#include <mutex>
+
+namespace vintra {
+namespace {
+
+// The command line is written once at start-up and read from any thread; the lock keeps a later
+// write (tests restore it) from racing a read. Copies of a QString share their data safely.
+std::mutex& commandLineLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+QString& storedCommandLine() {
+  static QString commandLine;
+  return commandLine;
+}
+
+}  // namespace
+
+void SetRawCommandLine(const QStringList& arguments) {
+  const QString joined = arguments.join(QLatin1Char(' '));
+  const std::lock_guard guard(commandLineLock());
+  storedCommandLine() = joined;
+}
+
+QString RawCommandLine() {
+  const std::lock_guard guard(commandLineLock());
+  return storedCommandLine();
+}
+
+bool HasCmdSwitch(const QString& name, const QString& separator) {
+  return RawCommandLine().contains(name + separator, Qt::CaseSensitive);
+}
+
+QString GetCmdSwitchValue(const QString& name, const QString& separator, QChar quote) {
+  const QString commandLine = RawCommandLine();
+  // The first occurrence of the bare name counts, even inside an earlier argument: callers test
+  // HasCmdSwitch first, and a name that also appears in the program's path reads the wrong text.
+  const qsizetype start = commandLine.indexOf(name, 0, Qt::CaseSensitive);
+  if (start < 0) {
+    return {};
+  }
+  const QString rest = commandLine.mid(start + name.size() + separator.size());
+  if (rest.startsWith(quote)) {
+    const qsizetype closing = rest.indexOf(quote, 1);
+    return closing < 0 ? QString() : rest.mid(1, closing - 1);
+  }
+  const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+  return blank < 0 ? rest : rest.left(blank);
+}
+
+}  // namespace vintra

@@ -1,0 +1,72 @@
+#include "gui/browser_profile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QPointer>
+#include <QWebEngineCertificateError>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include "base/log.h"
+#include "base/process_settings.h"
+#include "net/tls_trust.h"
+#include "ports/browser_data.h"
+#include "storage/data_paths.h"
+
+namespace vintra {
+
+namespace {
+
+// The clean commands' view of the profile. Both clearings are asynchronous and report nothing.
+// A profile already gone has nothing left to clear.
+class ProfileBrowserData : public BrowserData {
+ public:
+  explicit ProfileBrowserData(QWebEngineProfile* profile) : profile_(profile) {}
+
+  void clearHttpCache() override {
+    if (profile_) profile_->clearHttpCache();
+  }
+  void clearCookies() override {
+    if (profile_) profile_->cookieStore()->deleteAllCookies();
+  }
+
+ private:
+  QPointer<QWebEngineProfile> profile_;
+};
+
+}  // namespace
+
+QWebEngineProfile* CreateBrowserProfile(QObject* parent) {
+  const QDir vintra(VintraFolder());
+  auto* profile = new QWebEngineProfile(QStringLiteral("vintra"), parent);
+  profile->setPersistentStoragePath(vintra.filePath(QStringLiteral("EBWebView")));
+  profile->setCachePath(vintra.filePath(QStringLiteral("cache")));
+  profile->setHttpUserAgent(HttpUserAgent());
+  profile->setHttpAcceptLanguage(QStringLiteral("vi"));
+  installBrowserData(std::make_unique<ProfileBrowserData>(profile));
+  return profile;
+}
+
+bool IsPinnedCertificate(const QString& url, const QByteArray& leafCertificateDer) {
+  const QByteArray pinned = TlsTrust::pinFor(OriginOf(url));
+  return !pinned.isEmpty() &&
+         QCryptographicHash::hash(leafCertificateDer, QCryptographicHash::Sha256) == pinned;
+}
+
+void TrustPinnedCertificates(QWebEnginePage* page) {
+  QObject::connect(
+      page, &QWebEnginePage::certificateError, [](const QWebEngineCertificateError& reported) {
+        QWebEngineCertificateError error = reported;
+        const QString url = error.url().toString();
+        const auto chain = error.certificateChain();
+        if (!chain.isEmpty() && IsPinnedCertificate(url, chain.first().toDer())) {
+          error.acceptCertificate();
+          return;
+        }
+        VtLogFormat("Certificate refused for %s: %s", OriginOf(url), error.description());
+        error.rejectCertificate();
+      });
+}
+
+}  // namespace vintra

@@ -1,0 +1,74 @@
+#include "gui/launcher_web_page.h"
+
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineView>
+
+#include "base/log.h"
+#include "gui/browser_profile.h"
+#include "launcher/launcher_size.h"
+#include "ports/shell.h"
+
+namespace vintra {
+
+namespace {
+
+QString AddressText(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
+
+bool IsStatus200(const QWebEngineLoadingInfo& info) {
+  return info.status() == QWebEngineLoadingInfo::LoadSucceededStatus &&
+         info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain &&
+         info.errorCode() == 200;
+}
+
+}  // namespace
+
+void RequestLogger::interceptRequest(QWebEngineUrlRequestInfo& info) {
+  VtLog(AddressText(info.requestUrl()));
+}
+
+LauncherWebPage::LauncherWebPage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent) {
+  // A child of the page, so it lives as long as the page does.
+  setUrlRequestInterceptor(new RequestLogger(this));
+  TrustPinnedCertificates(this);
+  connect(this, &QWebEnginePage::newWindowRequested, this, &LauncherWebPage::openPopup);
+  connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    if (IsStatus200(info)) Q_EMIT loadedWithStatus200();
+  });
+}
+
+bool LauncherWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool) {
+  // The engine does not tell a form's GET from its POST; both count as form posts here.
+  const QString address = AddressText(url);
+  if (AddressFilter::ForService().allowsNavigation(address, type == NavigationTypeFormSubmitted)) {
+    return true;
+  }
+  shell().openExternal(ExternalAddress(address));
+  return false;
+}
+
+void LauncherWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel,
+                                               const QString& message, int,
+                                               const QString& sourceId) {
+  VtLogFormat(QStringLiteral("[%s] %s]"), sourceId, message);
+}
+
+void LauncherWebPage::openPopup(QWebEngineNewWindowRequest& request) {
+  const QString address = AddressText(request.requestedUrl());
+  if (!AddressFilter::ForService().allowsPopup(address)) {
+    shell().openExternal(ExternalAddress(address));
+    return;
+  }
+  auto* window = new QWebEngineView();
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setContextMenuPolicy(Qt::NoContextMenu);
+  auto* popup = new LauncherWebPage(profile(), window);
+  window->setPage(popup);
+  request.openIn(popup);
+  const QSize requested = request.requestedGeometry().size();
+  window->resize(requested.isEmpty() ? kLauncherClientSize : requested);
+  window->show();
+}
+
+}  // namespace vintra

@@ -1,0 +1,43 @@
+#include "gui/qt_message_boxes.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace vintra {
+namespace {
+
+void centreOnPrimaryScreen(QWidget& box) {
+  box.adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    box.move(screen->geometry().center() - box.rect().center());
+  }
+}
+
+}  // namespace
+
+QtMessageBoxes::QtMessageBoxes(std::function<QWidget*()> informationOwner)
+    : informationOwner_(std::move(informationOwner)) {}
+
+void QtMessageBoxes::showPlain(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok);
+  centreOnPrimaryScreen(box);
+  box.exec();
+}
+
+void QtMessageBoxes::showInformation(const QString& text, const QString& caption) {
+  QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok,
+                  informationOwner_ ? informationOwner_() : nullptr);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+bool QtMessageBoxes::confirm(const QString& text) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                  QMessageBox::Yes | QMessageBox::No);
+  centreOnPrimaryScreen(box);
+  return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace vintra

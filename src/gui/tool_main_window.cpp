@@ -1,0 +1,123 @@
+#include "gui/tool_main_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWebEngineView>
+
+#include "base/centred_position.h"
+#include "base/log.h"
+#include "base/process_settings.h"
+#include "gui/child_window_owner.h"
+#include "gui/launcher_web_page.h"
+#include "gui/script_bridge.h"
+#include "launcher/address_filter.h"
+#include "launcher/clean_command.h"
+#include "launcher/launcher_script_table.h"
+#include "launcher/launcher_size.h"
+#include "launcher/page_scripts.h"
+#include "launcher/page_time.h"
+#include "launcher/saved_account_entry.h"
+#include "launcher/window_captions.h"
+#include "login/login_values.h"
+#include "remote/remote_resource_manager.h"
+
+namespace vintra {
+
+TToolMain::TToolMain(QWebEngineProfile* profile, ChildWindowOwner& owner)
+    : QMainWindow(&owner.ownerWidget(),
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                      Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint),
+      owner_(owner),
+      browser_(new QWebEngineView(this)),
+      page_(new LauncherWebPage(profile, browser_)) {
+  setWindowTitle(QStringLiteral("Vintra 2022"));
+  browser_->setPage(page_);
+  browser_->setContextMenuPolicy(Qt::NoContextMenu);
+  browser_->setFixedSize(AllowedLauncherSize(kLauncherClientSize));
+  setCentralWidget(browser_);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  buildMenu();
+  attachScriptBridge();
+  connect(page_, &LauncherWebPage::loadedWithStatus200, this, &TToolMain::runStateScripts);
+
+  adjustSize();
+  if (const QList<QScreen*> screens = QGuiApplication::screens(); !screens.isEmpty()) {
+    move(CentredPosition(screens.first()->geometry().size(), size()));
+  }
+  show();
+  LoadDashboard();
+}
+
+// The page and its view go before the bridge they call through.
+TToolMain::~TToolMain() { delete browser_; }
+
+void TToolMain::attachScriptBridge() {
+  bridge_ = std::make_unique<ScriptBridge>(LauncherScriptTable(mainApp_, loginZingApp_));
+  bridge_->attach(page_, [](const QUrl& url) {
+    return AddressFilter::ForService().allowsScriptCalls(url.toString());
+  });
+}
+
+void TToolMain::buildMenu() {
+  QMenuBar* menu = menuBar();
+  connect(menu->addAction(QStringLiteral("Chọn Tài Khoản")), &QAction::triggered, this,
+          &TToolMain::LoadDashboard);
+  connect(menu->addAction(QStringLiteral("Quản lý cloud")), &QAction::triggered, this,
+          &TToolMain::LoadCloudPage);
+  connect(menu->addAction(QStringLiteral("Cấu hình damage boss")), &QAction::triggered, this,
+          [] { VtLog(QStringLiteral("The boss configuration editor is not built yet")); });
+  connect(menu->addAction(QStringLiteral("Xóa Cache")), &QAction::triggered, this,
+          &RunCleanCommand);
+}
+
+void TToolMain::LoadDashboard() { loadPage(DashboardPage(CurrentPageTimeValue())); }
+
+void TToolMain::LoadCloudPage() { loadPage(CloudPage(CurrentPageTimeValue())); }
+
+void TToolMain::LoadGunnyLoginForm(const QString& err, const QString& username,
+                                   const QString& save) {
+  loadPage(LoginPage(CurrentPageTimeValue(), err, username, save));
+}
+
+void TToolMain::LoadLoginCloneForm() { loadPage(LoginClonePage(CurrentPageTimeValue())); }
+
+void TToolMain::LoadServerSelector() {
+  loadPage(ServerSelectorPage(CurrentPageTimeValue(), ZingUsername));
+}
+
+void TToolMain::EnterGameFromLocal(const QString& username) {
+  EnterGameWithSavedAccount(*this, username);
+}
+
+void TToolMain::loadPage(const PageRequest& request) {
+  state_ = request.state;
+  if (request.captionTiming == PageRequest::Caption::BeforeLoadRequest) {
+    setWindowTitle(request.caption);
+  }
+  browser_->load(QUrl(request.url));
+  if (request.captionTiming == PageRequest::Caption::AfterLoadRequest) {
+    setWindowTitle(request.caption);
+  }
+}
+
+void TToolMain::runStateScripts() {
+  const QStringList scripts =
+      StateScripts(State(), TRemoteResourceManager::Instance().Session(), ApiBaseUrl());
+  for (const QString& script : scripts) page_->runJavaScript(script);
+}
+
+void TToolMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!event->spontaneous()) owner_.OnChildCreate();
+}
+
+void TToolMain::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+  owner_.OnChildClose();
+}
+
+}  // namespace vintra

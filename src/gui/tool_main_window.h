@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QMainWindow>
+#include <atomic>
+#include <memory>
+
+#include "launcher/launcher_pages.h"
+#include "launcher/login_zing_extension.h"
+#include "launcher/main_extension.h"
+#include "launcher/page_requests.h"
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace vintra {
+
+class LauncherWebPage;
+class ScriptBridge;
+class ChildWindowOwner;
+
+// The launcher: a fixed window whose client area is a browser showing the service's pages. It
+// keeps the page state, loads the page of each step of the player's path, runs the state's
+// scripts in every page that loads with status 200, and carries a short menu. Its pages reach
+// `mainApp` and `loginZingApp` through the script bridge. Closing it only hides it; its owner
+// counts its shows and closings.
+class TToolMain : public QMainWindow, public LauncherPages {
+  Q_OBJECT
+
+ public:
+  // Centres the window on the first monitor, shows it and loads the dashboard. The window is a
+  // child of `owner`, which outlives it; `profile` must outlive it too.
+  TToolMain(QWebEngineProfile* profile, ChildWindowOwner& owner);
+  ~TToolMain() override;
+
+  TMainState State() const override { return state_.load(); }
+  void LoadDashboard() override;
+  void LoadGunnyLoginForm(const QString& err, const QString& username,
+                          const QString& save) override;
+  void LoadLoginCloneForm() override;
+  void LoadServerSelector() override;
+  void EnterGameFromLocal(const QString& username) override;
+  void LoadCloudPage();
+
+  QWebEngineView* MainBrowser() const { return browser_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildMenu();
+  void loadPage(const PageRequest& request);
+  void runStateScripts();
+  void attachScriptBridge();
+
+  ChildWindowOwner& owner_;
+  QWebEngineView* browser_;
+  LauncherWebPage* page_;
+  std::atomic<TMainState> state_{TMainState::Main};
+  TMainExtension mainApp_{*this};
+  TLoginZingExtension loginZingApp_{*this};
+  // Last, so it goes first: no call reaches the extensions once it is gone.
+  std::unique_ptr<ScriptBridge> bridge_;
+};
+
+}  // namespace vintra

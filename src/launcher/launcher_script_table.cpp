@@ -1,0 +1,37 @@
+#include "launcher/launcher_script_table.h"
+
+namespace vintra {
+
+ScriptTable LauncherScriptTable(TMainExtension& mainApp, TLoginZingExtension& loginZingApp) {
+  constexpr auto kText = ScriptArgKind::Text;
+  constexpr auto kInteger = ScriptArgKind::Integer;
+  return {
+      {"mainApp", "loginGunny", {}, [&mainApp](const ScriptCall&) { mainApp.loginGunny(); }},
+      {"mainApp", "loginClone", {}, [&mainApp](const ScriptCall&) { mainApp.loginClone(); }},
+      {"mainApp",
+       "selectServer",
+       {kText},
+       [&mainApp](const ScriptCall& call) { mainApp.selectServer(call.text(0)); }},
+      {"mainApp",
+       "removeAccount",
+       {kText},
+       [&mainApp](const ScriptCall& call) { mainApp.removeAccount(call.text(0)); }},
+      {"loginZingApp", "goBack", {}, [&loginZingApp](const ScriptCall&) { loginZingApp.goBack(); }},
+      {"loginZingApp",
+       "login",
+       {kText, kText, kText, kInteger},
+       [&loginZingApp](const ScriptCall& call) {
+         loginZingApp.login(call.text(0), call.text(1), call.text(2), call.integer(3));
+       }},
+      {"autoCloneApp", "autoClone", {kText}, {}},
+      {"serverApp", "join", {kText}, {}},
+      {"bossApp", "loadConfigList", {}, {}},
+      {"bossApp", "loadConfig", {}, {}},
+      {"bossApp", "createConfig", {}, {}},
+      {"bossApp", "editConfig", {kText}, {}},
+      {"bossApp", "removeConfig", {kText}, {}},
+      {"bossApp", "saveConfig", {kText}, {}},
+  };
+}
+
+}  // namespace vintra

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "launcher/login_zing_extension.h"
+#include "launcher/main_extension.h"
+#include "launcher/script_objects.h"
+
+namespace vintra {
+
+// The launcher's script objects, in the order pages get them: mainApp, loginZingApp,
+// autoCloneApp, serverApp, bossApp. Rows of mainApp and loginZingApp run on the extensions given,
+// which must outlive the table; the other objects have no native side yet.
+ScriptTable LauncherScriptTable(TMainExtension& mainApp, TLoginZingExtension& loginZingApp);
+
+}  // namespace vintra

@@ -1,0 +1,18 @@
+#include "remote/post_envelope.h"
+
+#include "base/process_settings.h"
+#include "codec/text_cipher.h"
+#include "net/vintra_id_http.h"
+
+namespace vintra {
+
+QByteArray PostEnvelope(const EnvelopeOperation& operation, const ServiceEnvelope& envelope) {
+  const CipherPair pair = (Settings::instance().*operation.requestPair)();
+  const QString cipherText = EncryptText(QString::fromStdString(envelope.plainText()), pair);
+  // The client is released when this returns or raises.
+  TVintraIdHTTP client;
+  return client.Post(ApiBaseUrl() + QLatin1String(operation.path), cipherText.toUtf8(),
+                     QString::fromLatin1(kEnvelopeContentType));
+}
+
+}  // namespace vintra

@@ -1,0 +1,42 @@
+#include "storage/log_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <exception>
+
+#include "base/log.h"
+#include "base/session_id.h"
+#include "base/settings.h"
+#include "codec/text_cipher.h"
+#include "ports/os_services.h"
+
+namespace vintra {
+namespace {
+
+// Appends one enciphered line to the log file. Logging must never disturb the program, so any
+// failure drops the entry.
+void AppendToLogFile(const QString& content) {
+  try {
+    if (!QDir().mkpath(osServices().dataFolder())) {
+      return;
+    }
+    QFile file(LogFilePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+      return;
+    }
+    file.write(
+        (EncryptText(content, Settings::instance().logPair()) + QStringLiteral("\r\n")).toLatin1());
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+QString LogFilePath() {
+  return osServices().dataFolder() + QStringLiteral("/logs-") + SessionId() +
+         QStringLiteral(".txt");
+}
+
+void InstallLogFile() { InstallLogFileWriter(AppendToLogFile); }
+
+}  // namespace vintra

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace vintra {
+
+// The log file of this run: <data folder>/logs-<session id>.txt.
+QString LogFilePath();
+
+// Sends every later log entry to this run's log file, one enciphered line plus CR LF each.
+void InstallLogFile();
+
+}  // namespace vintra
