@@ -2,7 +2,12 @@
 
 namespace vintra {
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+// Qt would quit when its last primary window closes: a message box without a parent, closed while
+// the launcher (a child of the hidden master form) shows, would end the process. The master form's
+// count of open windows is the one rule that ends it.
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setQuitOnLastWindowClosed(false);
+}
 
 void GuardedApplication::setErrorHandler(ErrorHandler handler) {
   errorHandler_ = std::move(handler);

@@ -8,7 +8,8 @@ namespace vintra {
 
 // The application object. An exception that escapes an event handler or a step queued to the UI
 // thread stops here instead of unwinding through Qt: it goes to the error handler together with
-// the object that received the event. Without a handler it goes on as if not caught.
+// the object that received the event. Without a handler it goes on as if not caught. Closing the
+// last window does not quit it.
 class GuardedApplication : public QApplication {
   Q_OBJECT
 
