@@ -110,9 +110,8 @@ void TMasterForm::OnFormShow() {
 }
 
 void TMasterForm::OpenLauncher() {
+  // The launcher shows itself and loads the dashboard as it is made.
   toolMain_ = new TToolMain(profile_, *this);
-  toolMain_->LoadDashboard();
-  toolMain_->show();
   hide();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QWebEngineView>
 #include <thread>
 
 #include "base/error.h"
@@ -76,7 +77,21 @@ TEST_F(MasterFormTest, StartUpAgainstTheServiceOpensTheLauncherAndHidesTheSplash
   EXPECT_EQ(master_->NoticeOwnerWindow(), launcher);
   EXPECT_TRUE(boxes_->shown().empty());
   EXPECT_TRUE(exitCodes_.empty());
+
+  // The dashboard is asked for once per opening.
+  QWebEnginePage* page = launcher->MainBrowser()->page();
+  ASSERT_TRUE(ProcessEventsUntil(
+      [&] { return page->url().path() == "/clientui/hybrid/index.html" && !page->isLoading(); }));
+  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(300));  // a late second load
   launcher->hide();
+  service.stop();
+  const std::string log = service.accessLog();
+  std::size_t dashboardRequests = 0;
+  for (std::size_t at = log.find("/clientui/hybrid/index.html"); at != std::string::npos;
+       at = log.find("/clientui/hybrid/index.html", at + 1)) {
+    ++dashboardRequests;
+  }
+  EXPECT_EQ(dashboardRequests, 1u) << log;
 }
 
 }  // namespace
