@@ -106,6 +106,9 @@ void TMasterForm::OnFormShow() {
                         },
                         [self](const QString& content) {
                           if (self) self->NotiAndQuit(content);
+                        },
+                        [self] {
+                          if (self) self->endProcess_(0);
                         }});
 }
 

@@ -21,12 +21,18 @@ struct OutcomeActions {
   const StartupWindows& windows;
 
   void operator()(const StartupGoOn&) const { windows.openLauncher(); }
+  // Without the updater the splash would stay on screen for good: every way out ends the process
+  // but the one where the updater takes over.
   void operator()(const StartupUpdateRequired&) const {
-    if (messageBoxes().confirm(MsgUpdateRequired)) shell().runElevated(UpdaterScriptPath());
+    if (!messageBoxes().confirm(MsgUpdateRequired)) {
+      windows.quit();
+    } else if (!shell().runElevated(UpdaterScriptPath())) {
+      windows.notiAndQuit(MsgUpdaterFailed);
+    }
   }
   void operator()(const StartupFailure& failure) const {
     VtLogFormat(QStringLiteral("Err03: %s: %s"), failure.typeName, failure.message);
-    windows.notiAndQuit(MsgInvalidData);
+    windows.notiAndQuit(failure.unreachable ? MsgConnectFailed : MsgInvalidData);
   }
 };
 

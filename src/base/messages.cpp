@@ -27,8 +27,13 @@ const QString MsgConfirmClearCache = TToolMessages::format(QStringLiteral(
 const QString MsgConfirmLeaveGame =
     TToolMessages::format(QStringLiteral("Thao tác sẽ thoát game hiện tại?"));
 const QString MsgUpdateRequired = TToolMessages::format(QStringLiteral(
-    "Bạn cần cập nhật phiên bản mới để tiếp tục sử dụng\\nTool sẽ dược tự động cập nhật sau khi "
+    "Bạn cần cập nhật phiên bản mới để tiếp tục sử dụng\\nTool sẽ được tự động cập nhật sau khi "
     "nhấn \"Yes\".\\nLưu ý: Quá trình update sẽ tắt tất cả client tool đang hoạt động."));
+const QString MsgUpdaterFailed = TToolMessages::format(
+    QStringLiteral("Không thể khởi động trình cập nhật.\\nVui lòng tải phiên bản mới nhất và cài "
+                   "đặt lại."));
+const QString MsgAccountNotSaved = TToolMessages::format(
+    QStringLiteral("Không lưu được thông tin tài khoản.\\nVui lòng kiểm tra ổ đĩa rồi thử lại."));
 const QString MsgUnexpectedError = TToolMessages::format(
     QStringLiteral("Có lỗi không mong muốn xảy ra.\\nBạn vui lòng mở lại tool và chọn vào nút [Báo "
                    "Lỗi] để gửi thông tin lỗi cho Admin."));

@@ -23,6 +23,8 @@ extern const QString MsgConfirmQuitGame;
 extern const QString MsgConfirmClearCache;
 extern const QString MsgConfirmLeaveGame;
 extern const QString MsgUpdateRequired;
+extern const QString MsgUpdaterFailed;
+extern const QString MsgAccountNotSaved;
 extern const QString MsgUnexpectedError;
 extern const QString MsgGameStartFailed;
 

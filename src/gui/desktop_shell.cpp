@@ -1,6 +1,7 @@
 #include "gui/desktop_shell.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 
@@ -14,10 +15,17 @@ void DesktopShell::openExternal(const QString& url) {
   }
 }
 
-void DesktopShell::runElevated(const QString& program) {
+// pkexec itself starts even for a program that is missing, so that is checked first.
+bool DesktopShell::runElevated(const QString& program) {
+  if (!QFileInfo(program).isExecutable()) {
+    VtLog(QStringLiteral("Not an executable program: ") + program);
+    return false;
+  }
   if (!QProcess::startDetached(QStringLiteral("pkexec"), {program})) {
     VtLog(QStringLiteral("Could not start with pkexec: ") + program);
+    return false;
   }
+  return true;
 }
 
 }  // namespace vintra

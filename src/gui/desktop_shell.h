@@ -9,7 +9,7 @@ namespace vintra {
 class DesktopShell final : public Shell {
  public:
   void openExternal(const QString& url) override;
-  void runElevated(const QString& program) override;
+  bool runElevated(const QString& program) override;
 };
 
 }  // namespace vintra

@@ -12,8 +12,9 @@ class LoggedShell final : public Shell {
   void openExternal(const QString& url) override {
     VtLog(QStringLiteral("No desktop to open: ") + url);
   }
-  void runElevated(const QString& program) override {
+  bool runElevated(const QString& program) override {
     VtLog(QStringLiteral("No desktop to run: ") + program);
+    return false;
   }
 };
 

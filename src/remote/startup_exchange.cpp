@@ -8,6 +8,7 @@
 #include "base/process_settings.h"
 #include "base/session_id.h"
 #include "codec/text_cipher.h"
+#include "net/vintra_id_http.h"
 #include "ports/os_services.h"
 #include "remote/game_resource_update.h"
 #include "remote/post_envelope.h"
@@ -124,6 +125,8 @@ StartupOutcome RunStartupExchange(TResourceManager& resources, TRemoteResourceMa
     LoadLocalData(resources);
     EstablishSession(session, resources, remote);
     return StartupGoOn{};
+  } catch (const HttpTransportError& error) {
+    return StartupFailure{error.typeName(), error.message(), /*unreachable=*/true};
   } catch (const Error& error) {
     return StartupFailure{error.typeName(), error.message()};
   } catch (const std::exception& error) {

@@ -18,10 +18,12 @@ struct StartupGoOn {
 struct StartupUpdateRequired {
   bool operator==(const StartupUpdateRequired&) const = default;
 };
-// Start-up cannot go on; the error's type name and message, for the log entry.
+// Start-up cannot go on; the error's type name and message, for the log entry, and whether the
+// service could not be reached at all (no connection, TLS, time-out) rather than answered badly.
 struct StartupFailure {
   std::string typeName;
   QString message;
+  bool unreachable = false;
   bool operator==(const StartupFailure&) const = default;
 };
 using StartupOutcome = std::variant<StartupGoOn, StartupUpdateRequired, StartupFailure>;

@@ -24,14 +24,15 @@ class StartupSequenceTest : public testing::Test {
  protected:
   StartupWindows windows() {
     return {[this] { ++launcherOpened_; },
-            [this](const QString& content) { quits_.append(content); }};
+            [this](const QString& content) { quits_.append(content); },
+            [this] { quits_.append("(quit without a message)"); }};
   }
 
   ScopedOsServices os_;
   ScopedMessageBoxes boxes_;
   ScopedShell shell_;
   int launcherOpened_ = 0;
-  QStringList quits_;
+  QStringList quits_;  // the messages of NotiAndQuit, in order
 };
 
 TEST_F(StartupSequenceTest, GoingOnOpensTheLauncherAndNothingElse) {
@@ -42,27 +43,43 @@ TEST_F(StartupSequenceTest, GoingOnOpensTheLauncherAndNothingElse) {
   EXPECT_TRUE(shell_->elevated().isEmpty());
 }
 
-TEST_F(StartupSequenceTest, UpdatePromptStartsTheUpdaterOnlyOnYes) {
-  for (const bool yes : {true, false}) {
+// Only an updater that has started may leave the splash on screen; every other way ends.
+TEST_F(StartupSequenceTest, UpdatePromptEndsTheProcessUnlessTheUpdaterTakesOver) {
+  const QString updater = QCoreApplication::applicationDirPath() + "/updater.sh";
+  const struct {
+    bool yes;
+    bool updaterStarts;
+    QStringList elevated;
+    QStringList quits;
+  } cases[] = {
+      {true, true, {updater}, {}},
+      {true, false, {updater}, {MsgUpdaterFailed}},
+      {false, true, {}, {"(quit without a message)"}},
+  };
+  for (const auto& c : cases) {
     ScopedMessageBoxes boxes;
     ScopedShell shell;
-    boxes->queueAnswer(yes);
+    quits_.clear();
+    boxes->queueAnswer(c.yes);
+    if (!c.updaterStarts) shell->failToStartPrograms();
     ApplyStartupOutcome(StartupUpdateRequired{}, windows());
 
     EXPECT_EQ(boxes->shown(), (std::deque<ShownBox>{{"confirm", MsgUpdateRequired, {}}}));
-    EXPECT_EQ(
-        shell->elevated(),
-        yes ? QStringList{QCoreApplication::applicationDirPath() + "/updater.sh"} : QStringList{});
+    EXPECT_EQ(shell->elevated(), c.elevated);
+    EXPECT_EQ(quits_, c.quits);
   }
   EXPECT_EQ(launcherOpened_, 0);
-  EXPECT_TRUE(quits_.isEmpty());
+  EXPECT_TRUE(MsgUpdateRequired.contains(QStringLiteral("Tool sẽ được tự động cập nhật")));
 }
 
-TEST_F(StartupSequenceTest, FailureLogsErr03AndQuitsWithInvalidData) {
-  ApplyStartupOutcome(StartupFailure{"HttpTransportError", "Connection refused"}, windows());
-  EXPECT_EQ(quits_, QStringList{MsgInvalidData});
+TEST_F(StartupSequenceTest, FailureLogsErr03AndTellsWhetherTheServiceWasUnreachable) {
+  ApplyStartupOutcome(StartupFailure{"ConnectError", "Connection refused", true}, windows());
+  ApplyStartupOutcome(StartupFailure{"JsonLookupError", "no session", false}, windows());
+  EXPECT_EQ(quits_, (QStringList{MsgConnectFailed, MsgInvalidData}));
   EXPECT_EQ(launcherOpened_, 0);
-  EXPECT_TRUE(LoggedEntries().contains("Err03: HttpTransportError: Connection refused"));
+  EXPECT_EQ(JoinedLines(LoggedEntries()),
+            "Err03: ConnectError: Connection refused\n"
+            "Err03: JsonLookupError: no session");
 }
 
 // The exchange runs on a pool thread, its outcome on the UI thread, and the day-old log files go.

@@ -42,7 +42,7 @@ TEST_F(MasterFormTest, ExceptionInAQueuedStepEndsWithTheUnexpectedErrorMessage) 
       << JoinedLines(LoggedEntries());
 }
 
-TEST_F(MasterFormTest, StartUpWithTheServiceStoppedShowsInvalidDataAndLogsErr03) {
+TEST_F(MasterFormTest, StartUpWithTheServiceStoppedShowsConnectFailedAndLogsErr03) {
   QTemporaryDir serviceFolder;
   service::test::RunningService service(serviceFolder.path());
   service.stop();
@@ -53,7 +53,7 @@ TEST_F(MasterFormTest, StartUpWithTheServiceStoppedShowsInvalidDataAndLogsErr03)
       << JoinedLines(LoggedEntries());
   EXPECT_EQ(exitCodes_, std::vector<int>{0});
   EXPECT_EQ(boxes_->shown(),
-            (std::deque<ShownBox>{{"information", MsgInvalidData, "Vintra 2022"}}));
+            (std::deque<ShownBox>{{"information", MsgConnectFailed, "Vintra 2022"}}));
   const QStringList entries = LoggedEntries();
   EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const QString& entry) {
     return entry.startsWith("Err03: ");

@@ -26,7 +26,7 @@ TEST(ShellTest, WithoutADesktopRequestsAreOnlyLogged) {
   auto previous = installShell(nullptr);
 
   shell().openExternal("https://a.example/");
-  shell().runElevated("/opt/vintra/updater.sh");
+  EXPECT_FALSE(shell().runElevated("/opt/vintra/updater.sh"));
 
   installShell(std::move(previous));
   EXPECT_EQ(JoinedLines(LoggedEntries()),

@@ -35,7 +35,8 @@ std::string Describe(const StartupOutcome& outcome) {
   if (std::holds_alternative<StartupGoOn>(outcome)) return "GoOn";
   if (std::holds_alternative<StartupUpdateRequired>(outcome)) return "UpdateRequired";
   const auto& failure = std::get<StartupFailure>(outcome);
-  return "Failure " + failure.typeName + ": " + failure.message.toStdString();
+  return "Failure " + failure.typeName + (failure.unreachable ? " unreachable" : "") + ": " +
+         failure.message.toStdString();
 }
 
 bool Logged(const QString& entry) { return LoggedEntries().contains(entry); }
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           values.ApiBaseUrl = ClosedLoopbackOrigin();
                                           SetProcessValues(values);
                                         },
-                                        "Failure ConnectError: "},
+                                        "Failure ConnectError unreachable: "},
                     ExchangeFailureCase{
                         "ErrorPage",
                         [](FakeVintraService& service) {
