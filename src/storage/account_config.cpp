@@ -3,11 +3,14 @@
 #include <QDir>
 
 #include "base/error.h"
+#include "base/log.h"
+#include "base/messages.h"
 #include "base/settings.h"
 #include "base/threads.h"
 #include "codec/ascii_json.h"
 #include "codec/hex.h"
 #include "codec/json_members.h"
+#include "ports/message_box.h"
 #include "storage/data_paths.h"
 #include "storage/enciphered_file.h"
 
@@ -74,7 +77,15 @@ void TAccountConfig::Save() const {
   const QString username = QString::fromStdString(json.at("username").get<std::string>());
   const QString path = AccountFilePath(EncodedAccountName(username));
   const QString text = QString::fromStdString(WriteAsciiJson(json));
-  runOnUi([path, text] { WriteEncipheredFile(path, text, Settings::instance().dataPair()); });
+  runOnUi([path, text] {
+    try {
+      WriteEncipheredFile(path, text, Settings::instance().dataPair());
+    } catch (const Error& error) {
+      VtLogFormat(QStringLiteral("Account file not saved: %s: %s"),
+                  QString::fromStdString(error.typeName()), error.message());
+      messageBoxes().showPlain(MsgAccountNotSaved);
+    }
+  });
 }
 
 QStringList TAccountConfig::Cookies() const { return get(FCookies); }

@@ -40,8 +40,8 @@ class TAccountConfig {
 
   // Writes the account file, named after the current Username, on the UI thread: at once when
   // called there, otherwise queued (the caller does not wait). The content is the one at the
-  // call. A write error raises FileError on the UI thread; from a queued write it reaches the
-  // event loop, where the application's notify override hands it to the error handler.
+  // call. A write that fails is logged and the player is told (MsgAccountNotSaved); the program
+  // goes on, as the account is still in memory.
   void Save() const;
 
   QStringList Cookies() const;

@@ -12,7 +12,8 @@ QString DataFilePath();
 QString DataBackupFilePath();
 // The folder of the account files, one per account.
 QString AccountsFolder();
-// The file of one account, named by its encoded account name.
+// The file of one account, named by its encoded account name, or by a digest of it when that is
+// too long for a file name.
 QString AccountFilePath(const QString& encodedName);
 
 }  // namespace vintra

@@ -6,10 +6,13 @@
 #include <QFileInfo>
 
 #include "base/error.h"
+#include "base/messages.h"
 #include "storage/data_file_helpers.h"
 #include "storage/data_paths.h"
 #include "support/cli_runner.h"
+#include "support/fake_message_boxes.h"
 #include "support/fake_os_services.h"
+#include "support/logged_entries.h"
 
 namespace vintra {
 namespace {
@@ -149,11 +152,55 @@ TEST(AccountConfigConversionTest, TextThatIsNotAJsonObjectRaisesTheConversionMes
   }
 }
 
-TEST_F(AccountConfigTest, AFailedWriteRaisesOnTheUiThread) {
+TEST_F(AccountConfigTest, AFailedWriteIsLoggedAndToldWithoutRaising) {
+  ScopedMessageBoxes boxes;
   ASSERT_TRUE(QDir().mkpath(accountFile(QStringLiteral("abc"))));
   TAccountConfig account;
   account.SetUsername(QStringLiteral("abc"));
-  EXPECT_THROW(account.Save(), FileError);
+
+  EXPECT_NO_THROW(account.Save());
+  EXPECT_EQ(boxes->texts(), QStringList{MsgAccountNotSaved});
+  const QStringList entries = LoggedEntries();
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_TRUE(entries[0].startsWith("Account file not saved: FileError: "))
+      << entries[0].toStdString();
+}
+
+// 64 Vietnamese letters, as the publisher and the login page accept them: three UTF-8 bytes a
+// letter make an encoded name of 384 characters, more than any file name may hold.
+const QString kLongName = QString(64, QChar(0x1EDD));
+
+TEST_F(AccountConfigTest, ANameTooLongForAFileNameIsKeptUnderADigestOfItsEncodedName) {
+  const struct {
+    QString name;
+    bool usualName;
+  } cases[] = {
+      {QStringLiteral("player01"), true},
+      {QString(126, u'a'), true},  // 252 characters and ".vt": the longest usual name
+      {QString(127, u'a'), false},
+      {kLongName, false},
+  };
+  for (const auto& c : cases) {
+    const QString fileName = QFileInfo(accountFile(c.name)).fileName();
+    EXPECT_EQ(fileName == EncodedAccountName(c.name) + ".vt", c.usualName)
+        << fileName.toStdString();
+    EXPECT_LE(fileName.toUtf8().size(), 255);
+  }
+  EXPECT_NE(accountFile(kLongName), accountFile(kLongName + u'x'));
+}
+
+TEST_F(AccountConfigTest, ALongNameSavesLoadsAndIsFoundAgainCaseInsensitively) {
+  TAccountConfig account;
+  account.SetUsername(kLongName);
+  account.SetCookies({"a=1"});
+  account.Save();
+
+  const QStringList files = QDir(AccountsFolder()).entryList(QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(files[0].startsWith("long-")) << files[0].toStdString();
+  const auto loaded = TAccountConfig::Load(kLongName.toUpper());
+  EXPECT_EQ(loaded->Username(), kLongName);
+  EXPECT_EQ(loaded->Cookies(), QStringList{"a=1"});
 }
 
 }  // namespace
