@@ -95,6 +95,7 @@ void TToolMain::EnterGameFromLocal(const QString& username) {
 
 void TToolMain::loadPage(const PageRequest& request) {
   state_ = request.state;
+  ++pageNumber_;
   if (request.captionTiming == PageRequest::Caption::BeforeLoadRequest) {
     setWindowTitle(request.caption);
   }

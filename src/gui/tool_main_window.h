@@ -33,6 +33,7 @@ class TToolMain : public QMainWindow, public LauncherPages {
   ~TToolMain() override;
 
   TMainState State() const override { return state_.load(); }
+  std::uint64_t PageNumber() const override { return pageNumber_.load(); }
   void LoadDashboard() override;
   void LoadGunnyLoginForm(const QString& err, const QString& username,
                           const QString& save) override;
@@ -57,6 +58,7 @@ class TToolMain : public QMainWindow, public LauncherPages {
   QWebEngineView* browser_;
   LauncherWebPage* page_;
   std::atomic<TMainState> state_{TMainState::Main};
+  std::atomic<std::uint64_t> pageNumber_{0};
   TMainExtension mainApp_{*this};
   TLoginZingExtension loginZingApp_{*this};
   // Last, so it goes first: no call reaches the extensions once it is gone.

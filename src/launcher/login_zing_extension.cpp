@@ -29,21 +29,26 @@ void TLoginZingExtension::login(const QString& username, const QString& password
                                 const QString& captcha, int save) {
   if (pages_.State() != TMainState::LoginZing) return;
   LauncherPages& pages = pages_;
-  runInPool([&pages, username, password, captcha, save] {
+  const std::uint64_t loginPage = pages.PageNumber();
+  runInPool([&pages, loginPage, username, password, captcha, save] {
     try {
       const ZingLoginOutcome outcome =
           TZingManager::LoginZing(username, password, captcha, save == 1);
-      const QString err = ReloadCode(outcome.result);
-      if (!err.isEmpty()) {
-        const QString flag = save == 1 ? QStringLiteral("-1") : QStringLiteral("0");
-        runOnUi([&pages, err, username, flag] { pages.LoadGunnyLoginForm(err, username, flag); });
-      }
-      if (TZingManager::ParseResult(outcome.result)) {
-        runOnUi([&pages, login = outcome.login] {
-          ApplyZingLogin(login);
+      runOnUi([&pages, loginPage, outcome, username, save] {
+        if (pages.PageNumber() != loginPage) {
+          VtLog(QStringLiteral("Login result for a page that is gone: not shown"));
+          return;
+        }
+        const QString err = ReloadCode(outcome.result);
+        if (!err.isEmpty()) {
+          pages.LoadGunnyLoginForm(err, username,
+                                   save == 1 ? QStringLiteral("-1") : QStringLiteral("0"));
+        }
+        if (TZingManager::ParseResult(outcome.result)) {
+          ApplyZingLogin(outcome.login);
           pages.LoadServerSelector();
-        });
-      }
+        }
+      });
     } catch (const Error& error) {
       VtLogFormat(QStringLiteral("Err01: %s: %s"), QString::fromStdString(error.typeName()),
                   error.message());

@@ -16,8 +16,10 @@ class TLoginZingExtension {
 
   // Starts the login on the thread pool and returns at once. A captcha request or an unknown
   // refusal reloads the login page with err "2005" or "0", the name as typed and the save flag
-  // ("-1" for save 1, else "0"); the result's message is shown; a success opens the server
-  // selector.
+  // ("-1" for save 1, else "0"); the result's message is shown; a success makes the login current
+  // and opens the server selector. A result that comes after the player has left the login page
+  // changes no page, shows nothing and leaves the login values alone (a saved account is still
+  // saved).
   void login(const QString& username, const QString& password, const QString& captcha, int save);
   // Goes back to the dashboard.
   void goBack();

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QThreadPool>
 #include <thread>
 
 #include "login/login_fixture.h"
 #include "login/zing_api_result.h"
+#include "storage/account_config.h"
+#include "storage/data_paths.h"
 #include "support/recording_launcher_pages.h"
 #include "support/ui_events.h"
 
@@ -59,6 +62,28 @@ TEST_F(LoginZingExtensionTest, EachResultLeadsToItsPageAndMessage) {
     EXPECT_TRUE(pages.onUiThread());
   }
   EXPECT_EQ(ZingUsername, "player01");
+}
+
+// The player went back to the dashboard while the publisher was still answering.
+TEST_F(LoginZingExtensionTest, AResultAfterThePlayerLeftChangesNoPageAndShowsNothing) {
+  for (const char* target :
+       {"/login-game?mess=succ", "/login-game?err=2001", "/login-game?err=2005"}) {
+    RecordingLauncherPages pages(TMainState::LoginZing);
+    TLoginZingExtension extension(pages);
+    hosts_.redirectLoginTo(target, {"zsid=s1"});
+    std::thread bridge([&] { extension.login("Player01", "pw", "", 1); });
+    bridge.join();
+    // The result's step is queued to this thread, so it runs only after the player has left.
+    pages.LoadDashboard();
+    QThreadPool::globalInstance()->waitForDone();
+    ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+
+    EXPECT_EQ(pages.calls(), QStringList{"LoadDashboard()"}) << target;
+    EXPECT_TRUE(boxes_->shown().empty()) << target;
+    EXPECT_EQ(ZingUsername, "before") << target;
+  }
+  EXPECT_TRUE(QFile::exists(AccountFilePath(EncodedAccountName("player01"))))
+      << "the account that logged in is saved all the same";
 }
 
 TEST_F(LoginZingExtensionTest, LoginOutsideTheLoginPageDoesNothing) {

@@ -20,6 +20,11 @@ class RecordingLauncherPages : public LauncherPages {
   explicit RecordingLauncherPages(TMainState state = TMainState::Main) : state_(state) {}
 
   TMainState State() const override { return state_; }
+  // Every recorded operation counts as a page load.
+  std::uint64_t PageNumber() const override {
+    const std::lock_guard guard(lock_);
+    return static_cast<std::uint64_t>(calls_.size());
+  }
   void setState(TMainState state) { state_ = state; }
 
   void LoadDashboard() override { record(QStringLiteral("LoadDashboard()")); }
