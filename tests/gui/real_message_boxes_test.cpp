@@ -113,6 +113,42 @@ TEST_F(RealMessageBoxesTest, AWrongPasswordBoxClosedLeavesTheLauncherAndTheRight
   launcher.hide();
 }
 
+// After three wrong passwords the publisher asks for a captcha: the box says so, the login page
+// comes back with the captcha picture, and the captcha with the right password logs in.
+TEST_F(RealMessageBoxesTest, TheCaptchaAfterWrongPasswordsLeadsToTheServerList) {
+  QTemporaryDir serviceFolder;
+  service::test::RunningService publisher(serviceFolder.path(), QString(),
+                                          /*publisherSandbox=*/true);
+  publisher.addSandboxAccount("demo", "demo123");
+  PublisherConfig config = CurrentPublisherConfig();
+  config.idHost = publisher.sandboxIdHost();
+  config.ssoHost = publisher.sandboxSsoHost();
+  const ScopedPublisherConfig scopedConfig(config);
+  TToolMain& launcher = openLauncher();
+  launcher.LoadGunnyLoginForm("0", "", "true");
+
+  const QStringList answers = {MsgWrongLogin, MsgWrongLogin, MsgWrongLogin, MsgCaptchaRequired};
+  for (qsizetype attempt = 0; attempt < answers.size(); ++attempt) {
+    ASSERT_TRUE(WaitForScriptValue(page(), "typeof sendLogin", QStringLiteral("function")));
+    EvaluateScript(page(), "sendLogin('demo', 'wrong', '', 1);");
+    ASSERT_TRUE(RunEventLoopUntil([&] { return closer_.closed().size() > attempt; }))
+        << JoinedLines(LoggedEntries());
+  }
+  EXPECT_EQ(closer_.closed(), answers);
+  EXPECT_TRUE(exitCodes_.empty());
+
+  // The login page is back with the captcha field and its picture.
+  ASSERT_TRUE(RunEventLoopUntil([&] { return page()->url().query().contains("err=2005"); }));
+  ASSERT_TRUE(WaitForScriptValue(page(), "typeof sendLogin", QStringLiteral("function")));
+  EXPECT_TRUE(WaitForScriptValue(page(), "document.getElementById('captcha-block').hidden", false));
+  const QString captcha = publisher.store().sandboxAccount("demo")->captchaText;
+  EvaluateScript(page(), QStringLiteral("sendLogin('demo', 'demo123', '%1', 1);").arg(captcha));
+  EXPECT_TRUE(RunEventLoopUntil([&] { return launcher.State() == TMainState::ServerSelect; }))
+      << JoinedLines(LoggedEntries());
+  EXPECT_EQ(closer_.closed(), answers) << "no box after the right captcha";
+  launcher.hide();
+}
+
 TEST_F(RealMessageBoxesTest, AQuestionClosedByThePlayerIsNoAndEndsNothing) {
   TToolMain& launcher = openLauncher();
   ASSERT_TRUE(launcher.isVisible());
