@@ -9,6 +9,8 @@ namespace {
 // The page script that the boss configuration pages run before "run();"; pages work without it.
 constexpr char kDefaultBossPageScript[] = "/* Vintra: no extra script for the boss pages */";
 
+constexpr int kDefaultAccountLimit = 20;
+
 }  // namespace
 
 NamedValues DefaultValues(ValueTable table, const Settings& settings) {
@@ -25,7 +27,7 @@ NamedValues DefaultValues(ValueTable table, const Settings& settings) {
     case ValueTable::Dashboard:
       return {{QStringLiteral("title"), QStringLiteral("Vintra")},
               {QStringLiteral("notice"), QStringLiteral("Chào mừng bạn quay lại!")},
-              {QStringLiteral("accountLimit"), QStringLiteral("20")}};
+              {QStringLiteral("accountLimit"), QString::number(kDefaultAccountLimit)}};
   }
   return {};
 }
@@ -49,6 +51,15 @@ NamedValues EffectiveValues(ValueTable table, ServiceStore& store, const Setting
     }
   }
   return result;
+}
+
+int AccountLimit(ServiceStore& store, const Settings& settings) {
+  for (const auto& [name, value] : EffectiveValues(ValueTable::Dashboard, store, settings)) {
+    bool isNumber = false;
+    const int limit = value.toInt(&isNumber);
+    if (name == QLatin1String("accountLimit")) return isNumber ? limit : kDefaultAccountLimit;
+  }
+  return kDefaultAccountLimit;
 }
 
 }  // namespace vintra::service

@@ -19,4 +19,8 @@ bool IsConfigurableName(ValueTable table, const QString& name);
 // then the other stored values by name.
 NamedValues EffectiveValues(ValueTable table, ServiceStore& store, const Settings& settings);
 
+// How many accounts a device may keep on its list: the dashboard's accountLimit in effect, or 20
+// when that is not a whole number.
+int AccountLimit(ServiceStore& store, const Settings& settings);
+
 }  // namespace vintra::service

@@ -5,6 +5,7 @@
 #include "service/api/json_answer.h"
 #include "service/api/key_check.h"
 #include "service/api/received_envelope.h"
+#include "service/configured_values.h"
 
 namespace vintra::service {
 
@@ -15,7 +16,14 @@ const EnvelopeOperation& OperationOf(AccountChange change) {
                                       : envelope_operations::kRemoveAccount;
 }
 
-void ChangeAccount(ServiceContext& context, AccountChange change, const std::string& body) {
+// An added name the list lacks would take a place beyond the device's account limit.
+bool ExceedsAccountLimit(ServiceContext& context, const QString& key, const QString& name) {
+  const QStringList saved = context.store.accounts(key);
+  return !saved.contains(name) && saved.size() >= AccountLimit(context.store, context.settings);
+}
+
+// Applies the change; false when an add is refused because the list is full.
+bool ChangeAccount(ServiceContext& context, AccountChange change, const std::string& body) {
   const ReceivedEnvelope envelope =
       ReceivedEnvelope::open(body, (context.settings.*OperationOf(change).requestPair)());
   const QString name = envelope.text("z_acc");
@@ -27,18 +35,25 @@ void ChangeAccount(ServiceContext& context, AccountChange change, const std::str
                            context.settings.text(QStringLiteral("service.providerLabel")),
                            changeLabel});
   RequireIssuedKey(context.store, key);
-  if (change == AccountChange::Add) {
-    context.store.addAccount(key, name);
-  } else {
+  if (change == AccountChange::Remove) {
     context.store.removeAccount(key, name);
+  } else if (ExceedsAccountLimit(context, key, name)) {
+    return false;
+  } else {
+    context.store.addAccount(key, name);
   }
+  return true;
 }
 
 void AddChangeRoute(httplib::Server& server, ServiceContext& context, AccountChange change) {
   server.Post(OperationOf(change).path,
               [&context, change](const httplib::Request& request, httplib::Response& response) {
-                ChangeAccount(context, change, request.body);
-                AnswerJson(response, Json{{"status", "ok"}});
+                if (ChangeAccount(context, change, request.body)) {
+                  AnswerJson(response, Json{{"status", "ok"}});
+                } else {
+                  AnswerJson(response, Json{{"status", "full"}});
+                  response.status = 409;
+                }
               });
 }
 

@@ -12,8 +12,6 @@ namespace vintra::service {
 
 namespace {
 
-constexpr int kDefaultAccountLimit = 20;
-
 Json SettingsObject(const NamedValues& values) {
   Json settings = Json::object();
   for (const auto& [name, value] : values) {
@@ -35,12 +33,11 @@ QString ValueOf(const NamedValues& values, const char* name) {
   return {};
 }
 
-Json Dashboard(const NamedValues& values) {
-  bool isNumber = false;
-  const int accountLimit = ValueOf(values, "accountLimit").toInt(&isNumber);
+Json Dashboard(ServiceStore& store, const Settings& settings) {
+  const NamedValues values = EffectiveValues(ValueTable::Dashboard, store, settings);
   return Json{{"title", ValueOf(values, "title").toStdString()},
               {"notice", ValueOf(values, "notice").toStdString()},
-              {"accountLimit", isNumber ? accountLimit : kDefaultAccountLimit}};
+              {"accountLimit", AccountLimit(store, settings)}};
 }
 
 Json ResourceList(const ServiceContext& context) {
@@ -64,7 +61,7 @@ Json SetupAnswer(const ServiceContext& context, const QString& key) {
       {"resources", ResourceList(context)},
       {"ui", Json::object()},
       {"api", Json::object()},
-      {"dashboard", Dashboard(EffectiveValues(ValueTable::Dashboard, store, context.settings))}};
+      {"dashboard", Dashboard(store, context.settings)}};
   return Json{
       {"settings", SettingsObject(EffectiveValues(ValueTable::Settings, store, context.settings))},
       {"urls", TextObject(EffectiveValues(ValueTable::Urls, store, context.settings))},

@@ -24,7 +24,9 @@ QStringList StateScripts(TMainState state, const ServiceSession& session,
                          session.dashboardAccountLimit, Literal(apiBaseUrl))};
     case TMainState::LoginZing:
       return {QStringLiteral("function sendLogin(a, b, c, d) { loginZingApp.login(a, b, c, d); }"),
-              QStringLiteral("function goBack() { loginZingApp.goBack(); }")};
+              QStringLiteral("function goBack() { loginZingApp.goBack(); }"),
+              FormatText("onloaded(%s, %d, %s);", Literal(session.key),
+                         session.dashboardAccountLimit, Literal(apiBaseUrl))};
     case TMainState::ServerSelect:
       return {QStringLiteral("buildAction();")};
     case TMainState::LoginClone:

@@ -33,9 +33,11 @@ TEST(PageScriptsTest, DashboardGetsItsFunctionsThenOnloaded) {
 }
 
 TEST(PageScriptsTest, OtherStatesGetTheirScripts) {
-  EXPECT_EQ(StateScripts(TMainState::LoginZing, kSession, kApi),
-            QStringList({"function sendLogin(a, b, c, d) { loginZingApp.login(a, b, c, d); }",
-                         "function goBack() { loginZingApp.goBack(); }"}));
+  const QStringList login = StateScripts(TMainState::LoginZing, kSession, kApi);
+  ASSERT_EQ(login.size(), 3);
+  EXPECT_EQ(login[0], "function sendLogin(a, b, c, d) { loginZingApp.login(a, b, c, d); }");
+  EXPECT_EQ(login[1], "function goBack() { loginZingApp.goBack(); }");
+  EXPECT_EQ(OnloadedArguments(login[2]), nlohmann::json({"key-1", 20, "https://127.0.0.1:8443"}));
   EXPECT_EQ(StateScripts(TMainState::ServerSelect, kSession, kApi), QStringList{"buildAction();"});
   const QStringList clone = StateScripts(TMainState::LoginClone, kSession, kApi);
   ASSERT_EQ(clone.size(), 1);

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { calls, kLoginFunctions, launchBrowser, openPage, runLauncherScript, saveScreenshot } from './support/browser.mjs';
+import { asciiJson, calls, kLoginFunctions, launchBrowser, openPage, runLauncherScript, saveScreenshot } from './support/browser.mjs';
 import { Service } from './support/service.mjs';
 
 let service, browser;
@@ -99,4 +99,43 @@ test('back calls goBack; before the launcher adds its functions nothing breaks',
   const page = await open('0', 'an', 'true');
   await page.locator('#back').click();
   assert.deepEqual(await calls(page), [{ object: 'loginZingApp', method: 'goBack', args: [] }]);
+});
+
+test('names and passwords longer than the publisher takes are refused with the limit', async () => {
+  const page = await open('0', '', 'true');
+  await page.locator('#username').fill('a'.repeat(65));
+  await page.locator('#password').fill('pw');
+  await page.locator('#submit').click();
+  assert.match(await page.locator('#field-error').textContent(), /tối đa 64 ký tự/);
+  assert.equal(await page.locator('#username').inputValue(), 'a'.repeat(65), 'nothing is cut');
+
+  await page.locator('#username').fill('ờ'.repeat(64));
+  await page.locator('#password').fill('p'.repeat(65));
+  await page.locator('#submit').click();
+  assert.match(await page.locator('#field-error').textContent(), /Mật khẩu dài tối đa 64/);
+  assert.deepEqual(await calls(page), []);
+});
+
+test('with the saved list full, a ticked save of a new name is warned about', async () => {
+  service.admin('set-dashboard', 'accountLimit', '2');
+  const key = await service.key();
+  await service.addAccounts(key, ['an', 'bảo']);
+  const onloaded = (limit) => `onloaded(${asciiJson(key)}, ${limit}, ${asciiJson(service.origin)});`;
+
+  const full = await open('0', 'chi', 'true');
+  await runLauncherScript(full, onloaded(2));
+  await full.locator('#limit-warning').waitFor();
+  assert.match(await full.locator('#limit-warning').textContent(), /Đã lưu đủ 2 tài khoản/);
+  await saveScreenshot(full, 'logingunny-full');
+  await full.locator('#save').uncheck();
+  assert.equal(await full.locator('#limit-warning').isVisible(), false, 'nothing is saved');
+  await full.locator('#save').check();
+  await full.locator('#username').fill('Bảo');
+  assert.equal(await full.locator('#limit-warning').isVisible(), false, 'a saved name takes no place');
+
+  const room = await open('0', 'chi', 'true');
+  await runLauncherScript(room, onloaded(3));
+  await room.waitForTimeout(300);
+  assert.equal(await room.locator('#limit-warning').isVisible(), false);
+  assert.deepEqual([full.errors, room.errors], [[], []]);
 });

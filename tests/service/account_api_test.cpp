@@ -40,6 +40,22 @@ TEST_F(AccountApiTest, ListKeepsTheOrderAccountsWereFirstAdded) {
   EXPECT_EQ(accounts(key_), QStringList({"bao", "chi", "an"})) << "re-added after removal: last";
 }
 
+TEST_F(AccountApiTest, AnAddBeyondTheAccountLimitIsRefusedWith409) {
+  service_.store().setValue(ValueTable::Dashboard, "accountLimit", "2");
+  EXPECT_EQ(change(AccountChange::Add, "bao", key_).status, 200);
+  EXPECT_EQ(change(AccountChange::Add, "an", key_).status, 200);
+
+  const Answer third = change(AccountChange::Add, "chi", key_);
+  EXPECT_EQ(third.status, 409);
+  EXPECT_EQ(third.body, R"({"status":"full"})");
+  EXPECT_EQ(change(AccountChange::Add, "bao", key_).status, 200) << "a name on the list is no add";
+  EXPECT_EQ(accounts(key_), QStringList({"bao", "an"}));
+
+  change(AccountChange::Remove, "an", key_);
+  EXPECT_EQ(change(AccountChange::Add, "chi", key_).status, 200) << "a freed place takes a name";
+  EXPECT_EQ(accounts(key_), QStringList({"bao", "chi"}));
+}
+
 TEST_F(AccountApiTest, TheLaunchersFireAndForgetCallsReachTheList) {
   TRemoteResourceManager remote;
   remote.SetSession({key_, {}, {}, 20});
