@@ -106,3 +106,17 @@ test('results before onloaded, a second onloaded and a missing autoCloneApp brea
   assert.match(await page.locator('#vintra-toast').textContent(), /chưa sẵn sàng/);
   assert.deepEqual(page.errors, []);
 });
+
+test('a long name is shortened in its cell and the server picker keeps its width', async () => {
+  const long = 'ờ'.repeat(64);
+  await service.addAccounts(key, [long]);
+  await onloaded();
+  await row(long).waitFor();
+
+  const [scrollWidth, clientWidth] = await page.locator('.table-wrap').evaluate((n) => [n.scrollWidth, n.clientWidth]);
+  assert.ok(scrollWidth <= clientWidth, `no sideways scrolling (${scrollWidth} > ${clientWidth})`);
+  const pickerWidth = await row(long).locator('select').evaluate((n) => n.getBoundingClientRect().width);
+  assert.ok(pickerWidth >= 150, `the server picker is ${pickerWidth}px wide`);
+  assert.equal(await row(long).locator('td.name').getAttribute('title'), long);
+  await saveScreenshot(page, 'loginclone-long-name');
+});

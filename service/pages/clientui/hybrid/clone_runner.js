@@ -57,7 +57,7 @@
     pick.addEventListener('change', updateSelection);
     return el('tr', { dataset: { account: name } }, [
       el('td', { class: 'pick' }, [pick]),
-      el('td', { class: 'name', text: name }),
+      el('td', { class: 'name', text: name, title: name }),
       el('td', { class: 'server' }, [select]),
       el('td', { class: 'state' }, [el('span', { class: 'status wait', text: 'Chưa chạy' })]),
     ]);
