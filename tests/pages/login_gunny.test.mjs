@@ -139,3 +139,22 @@ test('with the saved list full, a ticked save of a new name is warned about', as
   assert.equal(await room.locator('#limit-warning').isVisible(), false);
   assert.deepEqual([full.errors, room.errors], [[], []]);
 });
+
+test('after a wrong password the login button is back for the next try', async () => {
+  const submitted = async () => {
+    const page = await open('0', 'an', 'true');
+    await page.locator('#password').fill('wrong');
+    await page.locator('#submit').click();
+    assert.equal(await page.locator('#submit').isEnabled(), false);
+    return page;
+  };
+  // The player types again once the launcher's box has closed.
+  const typed = await submitted();
+  await typed.locator('#password').fill('right');
+  assert.equal(await typed.locator('#submit').isEnabled(), true);
+  assert.equal(await typed.locator('#submit').textContent(), 'Đăng nhập');
+  // With a window manager the box takes the focus from the page and gives it back.
+  const refocused = await submitted();
+  await refocused.evaluate(() => { window.dispatchEvent(new Event('blur')); window.dispatchEvent(new Event('focus')); });
+  assert.equal(await refocused.locator('#submit').isEnabled(), true);
+});
