@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/process_settings.h"
 #include "gui/child_window_owner.h"
+#include "gui/launcher_view.h"
 #include "gui/launcher_web_page.h"
 #include "gui/script_bridge.h"
 #include "launcher/address_filter.h"
@@ -38,7 +39,7 @@ TToolMain::TToolMain(QWebEngineProfile* profile, ChildWindowOwner& owner)
   browser_->setPage(page_);
   browser_->setContextMenuPolicy(Qt::NoContextMenu);
   browser_->setFixedSize(AllowedLauncherSize(kLauncherClientSize));
-  setCentralWidget(browser_);
+  setCentralWidget(new LauncherView(browser_));
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   buildMenu();
   attachScriptBridge();

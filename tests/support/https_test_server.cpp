@@ -15,7 +15,7 @@ constexpr char kHost[] = "127.0.0.1";
 
 }  // namespace
 
-HttpsTestServer::HttpsTestServer() {
+HttpsTestServer::HttpsTestServer(int port) {
   const service::ServiceCertificate certificate = service::MakeSelfSignedCertificate();
   certificateSha256_ = certificate.sha256;
   // The server takes its own references to the certificate and key.
@@ -35,8 +35,9 @@ HttpsTestServer::HttpsTestServer() {
       .Delete(anyPath, dispatcher)
       .Options(anyPath, dispatcher);
 
-  port_ = server_->bind_to_any_port(kHost);
-  if (port_ <= 0) throw std::runtime_error("The test HTTPS server found no free port");
+  port_ = port == 0 ? server_->bind_to_any_port(kHost)
+                    : (server_->bind_to_port(kHost, port) ? port : -1);
+  if (port_ <= 0) throw std::runtime_error("The test HTTPS server found no port to listen on");
   // The socket already listens: connections made before the thread runs wait in its backlog.
   thread_ = std::thread([this] { server_->listen_after_bind(); });
   // stop() only takes effect once the server runs, so the destructor must not come earlier.

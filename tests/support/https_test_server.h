@@ -37,7 +37,8 @@ class HttpsTestServer {
  public:
   using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-  HttpsTestServer();
+  // Listens on a free port, or on the port given (to bring a server back where another was).
+  explicit HttpsTestServer(int port = 0);
   ~HttpsTestServer();
   HttpsTestServer(const HttpsTestServer&) = delete;
   HttpsTestServer& operator=(const HttpsTestServer&) = delete;
