@@ -16,7 +16,7 @@ TEST(TToolMessagesTest, TurnsBackslashNIntoCrLf) {
 TEST(MessageTableTest, HoldsTextsWithCrLfLineBreaks) {
   EXPECT_EQ(MsgUpdateRequired,
             QStringLiteral("Bạn cần cập nhật phiên bản mới để tiếp tục sử dụng\r\n"
-                           "Tool sẽ dược tự động cập nhật sau khi nhấn \"Yes\".\r\n"
+                           "Tool sẽ được tự động cập nhật sau khi nhấn \"Yes\".\r\n"
                            "Lưu ý: Quá trình update sẽ tắt tất cả client tool đang hoạt động."));
   EXPECT_EQ(MsgConfirmClearCache,
             QStringLiteral("Đồng ý xóa cache?\r\n\r\n"
