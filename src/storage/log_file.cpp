@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "base/log.h"
+#include "base/owner_only_file.h"
 #include "base/session_id.h"
 #include "base/settings.h"
 #include "codec/text_cipher.h"
@@ -21,7 +22,7 @@ void AppendToLogFile(const QString& content) {
       return;
     }
     QFile file(LogFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!OpenOwnerOnlyForAppend(file)) {
       return;
     }
     file.write(
