@@ -1,19 +1,59 @@
 #include "storage/data_paths.h"
 
+#include <algorithm>
+
+#include "ports/linux_os_services.h"
 #include "ports/os_services.h"
 
 namespace vintra {
 
+namespace {
+
+constexpr QLatin1String kDataFileName("Data.vt");
+constexpr QLatin1String kDataBackupFileName("Data_Backup_221018.vt");
+constexpr QLatin1String kAccountsFolderName("Configs");
+constexpr QLatin1String kBrowserProfileFolderName("EBWebView");
+constexpr QLatin1String kBrowserCacheFolderName("cache");
+constexpr QLatin1String kLogFilePrefix("logs-");
+constexpr QLatin1String kLogFileSuffix(".txt");
+
+QString InFolder(const QString& folder, QLatin1String name) { return folder + u'/' + name; }
+
+}  // namespace
+
 QString VintraFolder() { return osServices().dataFolder(); }
 
-QString DataFilePath() { return VintraFolder() + QStringLiteral("/Data.vt"); }
+QString DataFilePath() { return InFolder(VintraFolder(), kDataFileName); }
 
-QString DataBackupFilePath() { return VintraFolder() + QStringLiteral("/Data_Backup_221018.vt"); }
+QString DataBackupFilePath() { return InFolder(VintraFolder(), kDataBackupFileName); }
 
-QString AccountsFolder() { return VintraFolder() + QStringLiteral("/Configs"); }
+QString AccountsFolder() { return InFolder(VintraFolder(), kAccountsFolderName); }
 
 QString AccountFilePath(const QString& encodedName) {
   return AccountsFolder() + QLatin1Char('/') + encodedName + QStringLiteral(".vt");
+}
+
+QString BrowserProfileFolder(const QString& vintraFolder) {
+  return InFolder(vintraFolder, kBrowserProfileFolderName);
+}
+
+QString BrowserCacheFolder(const QString& vintraFolder) {
+  return InFolder(vintraFolder, kBrowserCacheFolderName);
+}
+
+QString LogFileName(const QString& sessionId) {
+  return kLogFilePrefix + sessionId + kLogFileSuffix;
+}
+
+bool IsVintraOwnName(const QString& name) {
+  const QLatin1String ownNames[] = {kDataFileName,           kDataBackupFileName,
+                                    kAccountsFolderName,     kBrowserProfileFolderName,
+                                    kBrowserCacheFolderName, kKeptMachineIdFileName};
+  const bool isOwnName = std::any_of(std::begin(ownNames), std::end(ownNames), [&](auto own) {
+    return name.compare(own, Qt::CaseInsensitive) == 0;
+  });
+  return isOwnName || (name.startsWith(kLogFilePrefix, Qt::CaseInsensitive) &&
+                       name.endsWith(kLogFileSuffix, Qt::CaseInsensitive));
 }
 
 }  // namespace vintra

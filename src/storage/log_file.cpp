@@ -10,6 +10,7 @@
 #include "base/settings.h"
 #include "codec/text_cipher.h"
 #include "ports/os_services.h"
+#include "storage/data_paths.h"
 
 namespace vintra {
 namespace {
@@ -33,10 +34,7 @@ void AppendToLogFile(const QString& content) {
 
 }  // namespace
 
-QString LogFilePath() {
-  return osServices().dataFolder() + QStringLiteral("/logs-") + SessionId() +
-         QStringLiteral(".txt");
-}
+QString LogFilePath() { return osServices().dataFolder() + u'/' + LogFileName(SessionId()); }
 
 void InstallLogFile() { InstallLogFileWriter(AppendToLogFile); }
 
