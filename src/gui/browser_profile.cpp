@@ -1,7 +1,6 @@
 #include "gui/browser_profile.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QPointer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineCookieStore>
@@ -38,10 +37,10 @@ class ProfileBrowserData : public BrowserData {
 }  // namespace
 
 QWebEngineProfile* CreateBrowserProfile(QObject* parent) {
-  const QDir vintra(VintraFolder());
+  const QString vintraFolder = VintraFolder();
   auto* profile = new QWebEngineProfile(QStringLiteral("vintra"), parent);
-  profile->setPersistentStoragePath(vintra.filePath(QStringLiteral("EBWebView")));
-  profile->setCachePath(vintra.filePath(QStringLiteral("cache")));
+  profile->setPersistentStoragePath(BrowserProfileFolder(vintraFolder));
+  profile->setCachePath(BrowserCacheFolder(vintraFolder));
   profile->setHttpUserAgent(HttpUserAgent());
   profile->setHttpAcceptLanguage(QStringLiteral("vi"));
   installBrowserData(std::make_unique<ProfileBrowserData>(profile));

@@ -3,11 +3,9 @@
 #include <curl/curl.h>
 
 #include <exception>
-#include <memory>
 
 #include "base/process_settings.h"
 #include "net/curl_global.h"
-#include "net/tls_trust.h"
 
 namespace vintra {
 
@@ -51,9 +49,7 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
 
 long DownloadToFile(const QString& url, QIODevice& sink, const DownloadProgress& progress,
                     std::chrono::seconds noDataLimit) {
-  InitCurlOnce();
-  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
-                                                                   curl_easy_cleanup);
+  const CurlEasyHandle handle = NewCurlHandle();
   if (!handle) throw DownloadError(QStringLiteral("libcurl could not create a transfer"));
   CURL* const curl = handle.get();
   Transfer transfer{curl, sink, progress, 0, {}, {}};
@@ -63,7 +59,6 @@ long DownloadToFile(const QString& url, QIODevice& sink, const DownloadProgress&
   curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(noDataLimit.count()));
   // The process's user agent: the start-up answer may have replaced the setting's.
@@ -71,7 +66,6 @@ long DownloadToFile(const QString& url, QIODevice& sink, const DownloadProgress&
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  ApplyTlsTrust(curl);
 
   const CURLcode result = curl_easy_perform(curl);
   if (transfer.progressFailure) std::rethrow_exception(transfer.progressFailure);

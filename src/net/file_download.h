@@ -23,7 +23,8 @@ using DownloadProgress = std::function<void(qint64 received, qint64 expected)>;
 inline constexpr std::chrono::seconds kDownloadNoDataLimit{30};
 
 // GETs the address with the program's user agent and certificate checks (tls_trust.h), follows
-// redirects, and writes the answer body into the sink as it arrives, reporting progress after
+// redirects to https addresses only (a plain http address or another redirect raises
+// DownloadError), and writes the answer body into the sink as it arrives, reporting progress after
 // each piece. Returns the final HTTP status: an error status is not a failure here and its body
 // is written like any other. Raises DownloadError when the transfer fails; the sink then holds
 // whatever arrived before. An exception from the progress callback ends the transfer and is

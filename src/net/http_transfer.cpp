@@ -50,27 +50,20 @@ bool IsTlsFailure(CURLcode result) {
 
 }  // namespace
 
-HttpTransfer::HttpTransfer() {
-  InitCurlOnce();
-  easy_ = curl_easy_init();
-  multi_ = curl_multi_init();
-  if (easy_ == nullptr || multi_ == nullptr) {
-    curl_easy_cleanup(easy_);
+HttpTransfer::HttpTransfer() : easy_(NewCurlHandle()), multi_(curl_multi_init()) {
+  if (!easy_ || multi_ == nullptr) {
     curl_multi_cleanup(multi_);
     throw std::bad_alloc();
   }
-  curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
-  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, ReceiveBody);
-  curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, ReceiveHeader);
-  curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+  CURL* const easy = easy_.get();
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, ReceiveBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, ReceiveHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
 }
 
-HttpTransfer::~HttpTransfer() {
-  curl_easy_cleanup(easy_);
-  curl_multi_cleanup(multi_);
-}
+HttpTransfer::~HttpTransfer() { curl_multi_cleanup(multi_); }
 
 HttpTransfer::Outcome HttpTransfer::run(std::chrono::milliseconds readTimeout,
                                         const HeaderLineSink& headerLines) {
@@ -83,10 +76,10 @@ HttpTransfer::Outcome HttpTransfer::run(std::chrono::milliseconds readTimeout,
   Outcome outcome;
   outcome.body = std::exchange(body_, {});
   long code = 0;
-  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+  curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &code);
   outcome.responseCode = static_cast<int>(code);
   const char* url = nullptr;
-  curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &url);
+  curl_easy_getinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &url);
   outcome.effectiveUrl = QString::fromUtf8(url);
   if (!result) {
     outcome.error = HttpTransportError(
@@ -101,7 +94,7 @@ std::optional<CURLcode> HttpTransfer::drive(std::chrono::milliseconds readTimeou
   // The multi interface lets the wait between socket events end exactly when the read time-out
   // does; the easy interface only looks at the clock about once a second.
   lastData_ = Clock::now();
-  curl_multi_add_handle(multi_, easy_);
+  curl_multi_add_handle(multi_, easy_.get());
   std::optional<CURLcode> result;
   while (!result) {
     int running = 0;
@@ -123,7 +116,7 @@ std::optional<CURLcode> HttpTransfer::drive(std::chrono::milliseconds readTimeou
                     nullptr);
   }
   // Taking the handle out also drops a connection that is still waiting for data.
-  curl_multi_remove_handle(multi_, easy_);
+  curl_multi_remove_handle(multi_, easy_.get());
   return result;
 }
 

@@ -9,13 +9,15 @@
 #include <optional>
 #include <string_view>
 
+#include "net/curl_global.h"
 #include "net/vintra_id_http.h"
 
 namespace vintra {
 
-// One libcurl easy handle and the loop that runs its requests. The caller sets the request's
-// options on handle(); run() performs it, giving up when no data arrives for the read time-out.
-// The connections stay open between requests, so later requests to the same server reuse them.
+// One libcurl easy handle (https only, certificates checked: curl_global.h) and the loop that runs
+// its requests. The caller sets the request's options on handle(); run() performs it, giving up
+// when no data arrives for the read time-out. The connections stay open between requests, so later
+// requests to the same server reuse them.
 class HttpTransfer {
  public:
   struct Outcome {
@@ -31,7 +33,7 @@ class HttpTransfer {
   HttpTransfer(const HttpTransfer&) = delete;
   HttpTransfer& operator=(const HttpTransfer&) = delete;
 
-  CURL* handle() const { return easy_; }
+  CURL* handle() const { return easy_.get(); }
 
   // Performs the request set up on handle(); every header line of every answer on the way goes
   // to the sink.
@@ -44,7 +46,7 @@ class HttpTransfer {
   std::optional<CURLcode> drive(std::chrono::milliseconds readTimeout);
   HttpTransportError errorFor(CURLcode result) const;
 
-  CURL* easy_;
+  CurlEasyHandle easy_;
   CURLM* multi_;
   char errorText_[CURL_ERROR_SIZE] = {};
   QByteArray body_;

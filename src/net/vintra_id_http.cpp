@@ -9,7 +9,6 @@
 #include "net/cookie_jar.h"
 #include "net/http_transfer.h"
 #include "net/request_headers.h"
-#include "net/tls_trust.h"
 
 namespace vintra {
 
@@ -87,7 +86,6 @@ TVintraIdHTTP::TVintraIdHTTP() : impl_(std::make_unique<Impl>()) {
   curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
-  ApplyTlsTrust(handle);
 
   RequestHeaders& headers = impl_->headers;
   headers.set(QStringLiteral("Accept"), QStringLiteral("*/*"));

@@ -32,7 +32,8 @@ struct HttpCookie {
 // The one HTTP client of the system. Every exchange creates its own instance, uses it on one
 // thread and frees it. An instance keeps the cookies it receives and sends them on its later
 // requests; a new instance has none. Redirects are followed; an answer with an error status is
-// returned like any other. Certificates are checked (tls_trust.h).
+// returned like any other. Certificates are checked (tls_trust.h). Only https is spoken: a plain
+// http address, or a redirect to anything but https, raises HttpTransportError ("TransferError").
 class TVintraIdHTTP {
  public:
   using FormFields = QList<QPair<QString, QString>>;

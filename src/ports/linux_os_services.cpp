@@ -5,9 +5,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <array>
+#include <optional>
 #include <vector>
+
+#include "base/error.h"
+#include "base/log.h"
+#include "base/owner_only_file.h"
+#include "ports/device_id.h"
 
 namespace vintra {
 
@@ -15,16 +23,32 @@ namespace {
 
 constexpr qsizetype kMaxUserNameLength = 1024;
 
-// A machine id file holds 32 hexadecimal digits and a line end; anything else is not one.
-QString guidFromMachineIdFile(const QString& path) {
+// A machine id file holds 32 hexadecimal digits and a line end; anything else is not one. Gives
+// the id's 16 bytes, or nothing.
+std::optional<QByteArray> readMachineIdFile(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QString digits = QString::fromLatin1(file.read(64)).trimmed().toUpper();
-  static const QRegularExpression machineId("^[0-9A-F]{32}$");
-  if (!machineId.match(digits).hasMatch()) return {};
-  return QString("%1-%2-%3-%4-%5")
-      .arg(digits.mid(0, 8), digits.mid(8, 4), digits.mid(12, 4), digits.mid(16, 4),
-           digits.mid(20, 12));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray digits = file.read(64).trimmed();
+  static const QRegularExpression machineId("^[0-9A-Fa-f]{32}$");
+  if (!machineId.match(QString::fromLatin1(digits)).hasMatch()) return std::nullopt;
+  return QByteArray::fromHex(digits);
+}
+
+// The machine id kept in the file, or a new random one written there first. One lock keeps two
+// threads from making two different ids.
+QByteArray keptMachineId(const QString& path) {
+  static std::mutex lock;
+  const std::lock_guard guard(lock);
+  if (const std::optional<QByteArray> kept = readMachineIdFile(path)) return *kept;
+  std::array<quint32, 4> random{};
+  QRandomGenerator::system()->fillRange(random.data(), random.size());
+  const QByteArray made(reinterpret_cast<const char*>(random.data()), sizeof random);
+  try {
+    ReplaceOwnerOnlyFile(path, made.toHex() + '\n');
+  } catch (const FileError& error) {
+    VtLogFormat(QStringLiteral("The device id holds for this run only: %s"), error.message());
+  }
+  return made;
 }
 
 QString loginName() {
@@ -55,11 +79,15 @@ QString LinuxOsServices::documentsFolder() const {
 }
 
 QString LinuxOsServices::deviceId() const {
+  std::call_once(deviceIdOnce_, [this] { deviceId_ = DeviceIdFromMachineId(machineId()); });
+  return deviceId_;
+}
+
+QByteArray LinuxOsServices::machineId() const {
   for (const QString& path : machineIdFiles_) {
-    const QString guid = guidFromMachineIdFile(path);
-    if (!guid.isEmpty()) return guid;
+    if (const std::optional<QByteArray> id = readMachineIdFile(path)) return *id;
   }
-  return "00000000-0000-0000-0000-000000000000";
+  return keptMachineId(dataFolder() + u'/' + kKeptMachineIdFileName);
 }
 
 QString LinuxOsServices::userName() const {

@@ -15,7 +15,9 @@ class OsServices {
   virtual QString dataFolder() const = 0;
   // The user's Documents folder.
   virtual QString documentsFolder() const = 0;
-  // The machine's hardware-profile id as a 36-character GUID without braces.
+  // The machine's device id as a 36-character upper-case GUID without braces: the same on every
+  // run, Vintra's own (no other program derives the same one), and revealing nothing of the
+  // machine's raw ids.
   virtual QString deviceId() const = 0;
   // The login name of the user who runs the process, or a fixed placeholder.
   virtual QString userName() const = 0;

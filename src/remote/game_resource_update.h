@@ -13,9 +13,9 @@ namespace vintra {
 // vintraFolder, on the calling thread; never raises; returns when every element has been handled.
 // A file whose MD5 already equals "hash" (either case) is left alone; any other is downloaded
 // beside its target and put in place only when the download's MD5 equals "hash", so a failed,
-// partial or wrong download never replaces a file. Elements with a missing member or a name that
-// would leave the folder are logged and skipped. Folders are never created. Progress is reported
-// when each element starts and as its data arrives.
+// partial or wrong download never replaces a file. Elements with a missing member, or a name that
+// would leave the folder or land on Vintra's own files (ResourcePath), are logged and skipped.
+// Folders are never created. Progress is reported when each element starts and as its data arrives.
 void UpdateResourceFiles(const Json& resources, const QString& vintraFolder,
                          const std::function<void(const ResourceProgress&)>& progress);
 

@@ -1,11 +1,9 @@
 #include "storage/enciphered_file.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include "base/error.h"
+#include "base/owner_only_file.h"
 #include "codec/text_cipher.h"
 
 namespace vintra {
@@ -26,15 +24,7 @@ std::optional<QString> ReadEncipheredFile(const QString& path, const CipherPair&
 }
 
 void WriteEncipheredFile(const QString& path, const QString& text, const CipherPair& pair) {
-  const QByteArray content = EncryptText(text, pair).toLatin1() + QByteArrayLiteral("\r\n");
-  const QString folder = QFileInfo(path).absolutePath();
-  if (!QDir().mkpath(folder)) {
-    throw FileError(QStringLiteral("Cannot create the folder %1").arg(folder));
-  }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-    throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-  }
+  ReplaceOwnerOnlyFile(path, EncryptText(text, pair).toLatin1() + QByteArrayLiteral("\r\n"));
 }
 
 }  // namespace vintra

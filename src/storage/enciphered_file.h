@@ -14,10 +14,9 @@ namespace vintra {
 // A file that cannot be read raises FileError; a line that does not decipher raises CryptoError.
 std::optional<QString> ReadEncipheredFile(const QString& path, const CipherPair& pair);
 
-// Enciphers the text and replaces the file with it, creating the folder when needed. The line is
-// written to a temporary file in the same folder, which is renamed over the target only once it is
-// complete: whatever happens meanwhile, the target is the old file or the new one, never a cut
-// one. A folder or file that cannot be written raises FileError.
+// Enciphers the text and replaces the file with it through ReplaceOwnerOnlyFile: atomically,
+// owner-only, creating the folder when needed. A folder or file that cannot be written raises
+// FileError.
 void WriteEncipheredFile(const QString& path, const QString& text, const CipherPair& pair);
 
 }  // namespace vintra

@@ -5,10 +5,12 @@
 #include <exception>
 
 #include "base/log.h"
+#include "base/owner_only_file.h"
 #include "base/session_id.h"
 #include "base/settings.h"
 #include "codec/text_cipher.h"
 #include "ports/os_services.h"
+#include "storage/data_paths.h"
 
 namespace vintra {
 namespace {
@@ -21,7 +23,7 @@ void AppendToLogFile(const QString& content) {
       return;
     }
     QFile file(LogFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!OpenOwnerOnlyForAppend(file)) {
       return;
     }
     file.write(
@@ -32,10 +34,7 @@ void AppendToLogFile(const QString& content) {
 
 }  // namespace
 
-QString LogFilePath() {
-  return osServices().dataFolder() + QStringLiteral("/logs-") + SessionId() +
-         QStringLiteral(".txt");
-}
+QString LogFilePath() { return osServices().dataFolder() + u'/' + LogFileName(SessionId()); }
 
 void InstallLogFile() { InstallLogFileWriter(AppendToLogFile); }
 

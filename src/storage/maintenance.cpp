@@ -10,6 +10,7 @@
 
 #include "base/log.h"
 #include "ports/browser_data.h"
+#include "storage/data_paths.h"
 #include "storage/delete_directory.h"
 
 namespace vintra {
@@ -105,7 +106,7 @@ void CleanIECache() {
 void CleanBrowserData(const QString& vintraFolder) {
   IgnoringFailures([&] {
     VtLog(QStringLiteral("Begin Clean Browser Data"));
-    const QString profileFolder = vintraFolder + QStringLiteral("/EBWebView");
+    const QString profileFolder = BrowserProfileFolder(vintraFolder);
     if (QFileInfo(profileFolder).isDir()) DeleteDirectory(profileFolder);
   });
 }

@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/log.h"
+#include "base/owner_only_file.h"
 #include "base/settings.h"
 #include "base/threads.h"
 #include "codec/ascii_json.h"
@@ -32,8 +33,11 @@ std::shared_ptr<TToolConfig> TResourceManager::ToolConfig() const {
 void TResourceManager::Load() {
   TransferData();
   // QFile::copy never overwrites: an existing backup stays as it is, and without a data file
-  // there is nothing to copy.
-  if (!QFile::exists(DataBackupFilePath())) QFile::copy(DataFilePath(), DataBackupFilePath());
+  // there is nothing to copy. The copy takes the data file's rights, which an older version may
+  // have left wider than the owner's.
+  if (!QFile::exists(DataBackupFilePath()) && QFile::copy(DataFilePath(), DataBackupFilePath())) {
+    QFile::setPermissions(DataBackupFilePath(), kOwnerOnly);
+  }
 }
 
 void TResourceManager::TransferData() {

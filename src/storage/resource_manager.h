@@ -34,7 +34,7 @@ class TResourceManager {
   std::shared_ptr<TToolConfig> ToolConfig() const;
 
   // Reads the data file (TransferData), then copies it to the backup unless a backup already
-  // exists. The backup is never overwritten and never read.
+  // exists. The backup is never overwritten and never read; a new one is owner-only.
   void Load();
   // Creates Vintra's folder. A missing data file or an empty first line leaves ToolConfig as it
   // is; a readable one replaces it; an unreadable one (damaged, not a JSON object, a member of

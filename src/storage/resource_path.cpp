@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStringList>
 
+#include "storage/data_paths.h"
+
 namespace vintra {
 
 namespace {
@@ -25,7 +27,7 @@ std::optional<QString> ResourcePath(const QString& vintraFolder, const QString& 
     if (segment == QLatin1String("..")) return std::nullopt;
     if (segment != QLatin1String(".")) segments.append(segment);
   }
-  if (segments.isEmpty()) return std::nullopt;
+  if (segments.isEmpty() || IsVintraOwnName(segments.first())) return std::nullopt;
   return QDir(vintraFolder).filePath(segments.join(u'/'));
 }
 

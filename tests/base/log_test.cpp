@@ -15,6 +15,7 @@
 #include "codec/text_cipher.h"
 #include "storage/log_file.h"
 #include "support/fake_os_services.h"
+#include "support/file_modes.h"
 
 namespace vintra {
 namespace {
@@ -66,6 +67,12 @@ TEST_F(LogTest, PlainAndFormattedEntriesGiveOneEncipheredLineEach) {
                   .match(file.fileName())
                   .hasMatch())
       << file.fileName().toStdString();
+}
+
+TEST_F(LogTest, TheLogFileIsOwnerOnlyWhateverTheUmask) {
+  const ScopedUmask mask(000);
+  VtLog(QStringLiteral("private"));
+  EXPECT_EQ(PermissionBits(LogFilePath()), 0600);
 }
 
 TEST_F(LogTest, DeletedDataFolderIsRecreatedByNextEntry) {

@@ -8,6 +8,7 @@
 
 #include "base/process_settings.h"
 #include "support/https_test_server.h"
+#include "support/loopback_listener.h"
 
 namespace vintra {
 namespace {
@@ -92,6 +93,38 @@ TEST_F(FileDownloadTest, FollowsRedirectsAndKeepsOnlyTheLastBody) {
   EXPECT_EQ(sink_.data(), "the file");
   EXPECT_EQ(server_.requestCount("/old"), 1);
   EXPECT_EQ(server_.requestCount("/new"), 1);
+}
+
+TEST_F(FileDownloadTest, OnlyHttpsIsDownloadedAndOnlyHttpsRedirectsAreFollowed) {
+  LoopbackListener plain;
+  const auto redirect = [this](const std::string& from, const QString& to) {
+    server_.on("GET", from,
+               [target = to.toStdString()](const httplib::Request&, httplib::Response& response) {
+                 response.set_redirect(target);
+                 response.set_content("moved", "text/plain");
+               });
+  };
+  redirect("/to-http", plain.httpUrl("/file"));
+  redirect("/to-file", QStringLiteral("file:///etc/passwd"));
+  const std::pair<const char*, QString> downloads[] = {
+      {"a plain http address", plain.httpUrl("/file")},
+      {"a redirect to plain http", server_.url("/to-http")},
+      {"a redirect to a local file", server_.url("/to-file")},
+  };
+  for (const auto& [what, url] : downloads) {
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    try {
+      // A download that did connect to the silent listener gives up after a second.
+      DownloadToFile(url, sink, {}, std::chrono::seconds(1));
+      ADD_FAILURE() << what << ": no error";
+    } catch (const DownloadError& error) {
+      EXPECT_TRUE(error.message().contains(QLatin1String("Protocol")))
+          << what << ": " << error.what();
+    }
+    EXPECT_EQ(sink.data(), "") << what;
+    EXPECT_FALSE(plain.wasConnected()) << what;
+  }
 }
 
 TEST_F(FileDownloadTest, ErrorStatusesAreReturnedWithTheirBody) {

@@ -10,6 +10,7 @@
 #include "base/process_settings.h"
 #include "net/tls_trust.h"
 #include "support/https_test_server.h"
+#include "support/loopback_listener.h"
 
 namespace vintra {
 namespace {
@@ -143,6 +144,33 @@ TEST_F(VintraIdHttpTest, FollowsRedirectsFromAPostToTheLastAddress) {
     EXPECT_EQ(std::pair(requests[i].method, requests[i].path), expected[i]) << i;
   }
   EXPECT_EQ(requests[1].body, "") << "the form is not posted again";
+}
+
+TEST_F(VintraIdHttpTest, OnlyHttpsIsSpokenForTheRequestAndEveryRedirect) {
+  LoopbackListener plain;
+  const auto redirect = [this](const std::string& from, const QString& to) {
+    server_.on("GET", from,
+               [target = to.toStdString()](const httplib::Request&, httplib::Response& response) {
+                 response.set_redirect(target);
+                 response.set_content("moved", "text/plain");
+               });
+  };
+  redirect("/to-http", plain.httpUrl("/page"));
+  redirect("/to-file", QStringLiteral("file:///etc/passwd"));
+  const std::pair<const char*, QString> requests[] = {
+      {"a plain http address", plain.httpUrl("/page")},
+      {"a redirect to plain http", server_.url("/to-http")},
+      {"a redirect to a local file", server_.url("/to-file")},
+  };
+  for (const auto& [what, url] : requests) {
+    TVintraIdHTTP client;
+    client.SetReadTimeout(300ms);  // a client that did connect to the silent listener gives up
+    const HttpTransportError error = TransportErrorOf([&] { client.Get(url); });
+    EXPECT_EQ(error.typeName(), "TransferError") << what << ": " << error.what();
+    EXPECT_TRUE(error.message().contains(QLatin1String("Protocol")))
+        << what << ": " << error.what();
+    EXPECT_FALSE(plain.wasConnected()) << what;
+  }
 }
 
 TEST_F(VintraIdHttpTest, ErrorStatusBodiesAreReturnedLikeSuccessBodies) {

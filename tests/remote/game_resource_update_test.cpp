@@ -218,6 +218,36 @@ TEST_F(GameResourceUpdateTest, NamesLeavingTheFolderAreRefusedAndNothingIsWritte
   }
 }
 
+TEST_F(GameResourceUpdateTest, NamesOfVintrasOwnFilesAreRefusedAndTheFilesKept) {
+  ASSERT_TRUE(QDir().mkpath(pathOf("Configs")));
+  const QStringList ownFiles = {"Data.vt", "Data_Backup_221018.vt", "Configs/616263.vt",
+                                "machine-id", "logs-0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.txt"};
+  for (const QString& file : ownFiles) writeFile(file, kOld);
+  server_.serve("/evil", kNew.toStdString());
+  const QStringList names = {"Data.vt",
+                             "\\data.vt",
+                             "Data_Backup_221018.vt",
+                             "\\Configs\\616263.vt",
+                             "machine-id",
+                             "LOGS-0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.txt",
+                             "EBWebView\\Default\\Cookies",
+                             "cache/index"};
+  Json list = Json::array();
+  for (const QString& name : names) list.push_back(Entry(name, kNew, server_.url("/evil")));
+
+  update(list);
+
+  EXPECT_EQ(server_.requestCount("/evil"), 0);
+  for (const QString& file : ownFiles) EXPECT_EQ(readFile(file), kOld) << file.toStdString();
+  const QStringList entries = LoggedEntries();
+  for (const QString& name : names) {
+    EXPECT_TRUE(entries.contains(
+        QStringLiteral("Refused resource \"%1\": it does not name a file inside \"%2\"")
+            .arg(name, folder())))
+        << name.toStdString();
+  }
+}
+
 TEST_F(GameResourceUpdateTest, ElementsMissingMembersAreSkippedAndTheRestHandled) {
   server_.serve("/ok.bin", kNew.toStdString());
   const std::string url = server_.url("/ok.bin").toStdString();

@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/settings.h"
 #include "storage/data_file_helpers.h"
+#include "support/file_modes.h"
 
 namespace vintra {
 namespace {
@@ -62,6 +63,18 @@ TEST_F(EncipheredFileTest, ReplacesTheWholeFileAndLeavesNoTemporaryFileBehind) {
   WriteEncipheredFile(path("file.vt"), QStringLiteral("new"), pair_);
   EXPECT_EQ(ReadBytes(path("file.vt")), EncipheredLine(QStringLiteral("new")));
   EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{QStringLiteral("file.vt")});
+}
+
+TEST_F(EncipheredFileTest, WrittenFilesAreOwnerOnlyEvenUnderAnOpenUmaskOverAWiderOldFile) {
+  WriteBytes(path("Data.vt"), "old\r\n");
+  ASSERT_TRUE(SetPermissionBits(path("Data.vt"), 0666));
+  const ScopedUmask mask(000);
+
+  WriteEncipheredFile(path("Data.vt"), QStringLiteral("{}"), pair_);
+  WriteEncipheredFile(path("Configs/616263.vt"), QStringLiteral("{}"), pair_);
+
+  EXPECT_EQ(PermissionBits(path("Data.vt")), 0600);
+  EXPECT_EQ(PermissionBits(path("Configs/616263.vt")), 0600);
 }
 
 TEST_F(EncipheredFileTest, AWriteThatCannotBeDoneRaisesAndKeepsWhatWasThere) {

@@ -19,6 +19,7 @@
 #include "storage/data_paths.h"
 #include "support/cli_runner.h"
 #include "support/fake_os_services.h"
+#include "support/file_modes.h"
 #include "support/logged_entries.h"
 
 namespace vintra {
@@ -90,6 +91,14 @@ TEST_F(ResourceManagerTest, ADataFileFromAnotherDeviceLoadsWithItsDeviceIdAndIsB
   EXPECT_EQ(manager_.ToolConfig()->DeviceID(), kOtherDevice);
   EXPECT_EQ(manager_.ToolConfig()->Version(), QStringLiteral("3"));
   EXPECT_EQ(ReadBytes(DataBackupFilePath()), content);
+}
+
+TEST_F(ResourceManagerTest, TheBackupOfADataFileWithWiderRightsIsOwnerOnly) {
+  WriteBytes(DataFilePath(), EncipheredLine(R"({"version":"3","accounts":{}})"));
+  ASSERT_TRUE(SetPermissionBits(DataFilePath(), 0644));  // as an older version left it
+  const ScopedUmask mask(000);
+  manager_.Load();
+  EXPECT_EQ(PermissionBits(DataBackupFilePath()), 0600);
 }
 
 TEST_F(ResourceManagerTest, TheBackupIsNeverOverwritten) {

@@ -57,5 +57,23 @@ TEST(ResourcePathTest, NamesLeavingOrNamingTheFolderAreRefused) {
   }
 }
 
+TEST(ResourcePathTest, NamesLandingOnVintrasOwnFilesAreRefusedWhateverTheirCaseOrSeparators) {
+  for (const char* name :
+       {"Data.vt", "data.VT", "\\Data.vt", "./Data.vt", "Data_Backup_221018.vt", "Configs",
+        "Configs/616263.vt", "\\configs\\616263.vt", "CONFIGS//x", "EBWebView/Default/Cookies",
+        "\\ebwebview\\x", "cache", "Cache/index", "machine-id",
+        "logs-0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.txt", "LOGS-x.TXT"}) {
+    EXPECT_FALSE(ResourcePath(kFolder, QString::fromUtf8(name)).has_value()) << name;
+  }
+}
+
+TEST(ResourcePathTest, NamesThatOnlyResembleVintrasOwnFilesAreKept) {
+  for (const char* name :
+       {"Data.vt.bak", "a/Data.vt", "game/Configs/x.bin", "EBWebView2/x", "cache.bin", "logs.txt",
+        "logs-1.txt.bin", "a/logs-1.txt", "machine-id.swf"}) {
+    EXPECT_TRUE(ResourcePath(kFolder, QString::fromUtf8(name)).has_value()) << name;
+  }
+}
+
 }  // namespace
 }  // namespace vintra

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace vintra {
+
+// Files Vintra writes for itself hold accounts, keys and logs: only their owner may read or write
+// them, whatever the umask and whatever rights an older copy of the file had.
+inline constexpr QFileDevice::Permissions kOwnerOnly =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Replaces the file with the bytes, owner-only, creating its folder when needed. The bytes go to a
+// temporary file in the same folder, made owner-only before anything is written to it, which is
+// renamed over the target only once it is complete: whatever happens meanwhile, the target is the
+// old file or the new one, never a cut one. A folder or file that cannot be written raises
+// FileError.
+void ReplaceOwnerOnlyFile(const QString& path, const QByteArray& content);
+
+// Opens the file for appending, creating it owner-only when missing and taking every other right
+// away when it exists. False when it cannot be opened or its rights cannot be set.
+bool OpenOwnerOnlyForAppend(QFile& file);
+
+}  // namespace vintra
