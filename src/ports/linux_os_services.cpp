@@ -83,10 +83,23 @@ QString LinuxOsServices::deviceId() const {
   return deviceId_;
 }
 
-QByteArray LinuxOsServices::machineId() const {
+QString LinuxOsServices::formerDeviceId() const {
+  const QString digits =
+      QString::fromLatin1(systemMachineId().value_or(QByteArray(16, '\0')).toHex().toUpper());
+  return QStringLiteral("%1-%2-%3-%4-%5")
+      .arg(digits.mid(0, 8), digits.mid(8, 4), digits.mid(12, 4), digits.mid(16, 4),
+           digits.mid(20, 12));
+}
+
+std::optional<QByteArray> LinuxOsServices::systemMachineId() const {
   for (const QString& path : machineIdFiles_) {
-    if (const std::optional<QByteArray> id = readMachineIdFile(path)) return *id;
+    if (const std::optional<QByteArray> id = readMachineIdFile(path)) return id;
   }
+  return std::nullopt;
+}
+
+QByteArray LinuxOsServices::machineId() const {
+  if (const std::optional<QByteArray> id = systemMachineId()) return *id;
   return keptMachineId(dataFolder() + u'/' + kKeptMachineIdFileName);
 }
 

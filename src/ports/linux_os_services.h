@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <mutex>
+#include <optional>
 
 #include "ports/os_services.h"
 
@@ -26,11 +27,14 @@ class LinuxOsServices : public OsServices {
   // folder (kKeptMachineIdFileName), so it keeps its device id from run to run; when it cannot be
   // kept the id holds for this run only. Worked out on the first call, the same afterwards.
   QString deviceId() const override;
+  // The first readable machine id as an upper-case GUID, else the all-zero GUID.
+  QString formerDeviceId() const override;
   // The effective user's login name, else $USER, else "unknown"; at most 1024 characters.
   QString userName() const override;
 
  private:
   QByteArray machineId() const;
+  std::optional<QByteArray> systemMachineId() const;
 
   QStringList machineIdFiles_;
   mutable std::once_flag deviceIdOnce_;

@@ -19,6 +19,10 @@ class OsServices {
   // run, Vintra's own (no other program derives the same one), and revealing nothing of the
   // machine's raw ids.
   virtual QString deviceId() const = 0;
+  // The id earlier versions of Vintra gave this machine (its raw machine id as a GUID, or the
+  // all-zero GUID without one): data written under it is still this machine's. Empty when there
+  // is none to recognise.
+  virtual QString formerDeviceId() const { return {}; }
   // The login name of the user who runs the process, or a fixed placeholder.
   virtual QString userName() const = 0;
 };

@@ -77,13 +77,18 @@ bool NewestVersionAccepted(const TResourceManager& resources) {
   return IsAcceptedClientVersion(newest.get<std::string>());
 }
 
-// The data file belongs to the machine that wrote it; another machine's data starts afresh.
+// The data file belongs to the machine that wrote it; another machine's data starts afresh. Data
+// an earlier Vintra wrote here under the machine's former device id is kept and takes the new one.
 void LoadLocalData(TResourceManager& resources) {
   resources.Load();
-  if (osServices().deviceId() != resources.ToolConfig()->DeviceID()) {
+  const QString owner = resources.ToolConfig()->DeviceID();
+  if (owner == osServices().deviceId()) return;
+  if (!owner.isEmpty() && owner == osServices().formerDeviceId()) {
+    resources.AdoptData();
+  } else {
     resources.ResetData();
-    resources.Save();
   }
+  resources.Save();
 }
 
 void EstablishSession(const SessionAnswer& read, TResourceManager& resources,

@@ -64,12 +64,14 @@ void TResourceManager::Save() {
 }
 
 void TResourceManager::ResetData() {
-  {
-    auto fresh = std::make_shared<TToolConfig>();
-    const std::lock_guard guard(lock_);
-    FToolConfig = std::move(fresh);
-  }
+  AdoptData();
   if (QFileInfo::exists(AccountsFolder())) DeleteDirectory(AccountsFolder());
+}
+
+void TResourceManager::AdoptData() {
+  auto fresh = std::make_shared<TToolConfig>();
+  const std::lock_guard guard(lock_);
+  FToolConfig = std::move(fresh);
 }
 
 Json TResourceManager::GetConfig(const QString& path, const Json& def) const {

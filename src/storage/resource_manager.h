@@ -49,6 +49,9 @@ class TResourceManager {
   // A new tool configuration (this machine's device id, empty cache), and the account files
   // folder deleted. The data file stays until the next Save.
   void ResetData();
+  // A new tool configuration as ResetData makes it, the account files kept: for data an earlier
+  // Vintra wrote on this machine under its former device id.
+  void AdoptData();
 
   // The configuration tree, addressed by "/"-separated paths (see config_tree.h). Both work on the
   // tree under the lock; GetConfig returns a copy of the value found, or `def` when the path names

@@ -97,6 +97,10 @@ TEST_P(MachineIdFallbackTest, PicksTheFirstValidFile) {
   const QByteArray machineId = GetParam().winner ? *GetParam().winner : ReadKeptMachineId(keptFile);
   EXPECT_EQ(deviceId, DeviceIdFromMachineId(QByteArray::fromHex(machineId)));
   EXPECT_EQ(QFile::exists(keptFile), !GetParam().winner);
+  // Earlier versions used the raw id, and the all-zero id when there was none.
+  const QByteArray former = GetParam().winner ? GetParam().winner->toUpper() : QByteArray(32, '0');
+  EXPECT_EQ(QString(services.formerDeviceId()).remove('-'), QString::fromLatin1(former));
+  EXPECT_TRUE(isGuid(services.formerDeviceId()));
 }
 
 const QByteArray kFirst = "0123abcd456789ef0123456789abcdef";

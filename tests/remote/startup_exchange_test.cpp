@@ -286,6 +286,20 @@ TEST_F(StartupExchangeTest, ADataFileOfAnotherDeviceIsResetAndSaved) {
             os_->deviceId().toStdString());
 }
 
+// Earlier versions named this machine by its raw machine id; their data stays this machine's.
+TEST_F(StartupExchangeTest, ADataFileOfThisMachinesFormerDeviceIdKeepsItsAccountsAndTakesTheNewId) {
+  os_->setFormerDeviceId(kOtherDevice);
+  writeDataFileOf(kOtherDevice);
+
+  ASSERT_EQ(Describe(run()), "GoOn");
+
+  EXPECT_EQ(resources_.ToolConfig()->DeviceID(), os_->deviceId());
+  EXPECT_TRUE(QFileInfo::exists(AccountsFolder() + "/6e616d65.vt"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ParseJson(DecipheredFirstLine(DataFilePath()).toStdString())["deviceID"],
+            os_->deviceId().toStdString());
+}
+
 TEST_F(StartupExchangeTest, ADataFileOfThisDeviceIsKept) {
   writeDataFileOf(os_->deviceId());
   const QByteArray before = ReadBytes(DataFilePath());
