@@ -44,9 +44,9 @@ VintraService::VintraService(const ServiceOptions& options, std::ostream& access
       store_(OpenServiceDatabase(options.dataFolder)),
       resources_(ResourceCatalog::scan(options.resourceFolder)),
       context_{*store_, resources_, Settings::instance(), QString()},
-      sandbox_(options.publisherSandbox
-                   ? std::make_unique<PublisherSandbox>(*store_, certificate_, accessLog)
-                   : nullptr),
+      sandbox_(options.publisherSandbox ? std::make_unique<PublisherSandbox>(
+                                              *store_, context_.settings, certificate_, accessLog)
+                                        : nullptr),
       server_(std::make_unique<httplib::SSLServer>(certificate_.certificate.get(),
                                                    certificate_.key.get())) {
   if (!server_->is_valid()) {

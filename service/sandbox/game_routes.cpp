@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "service/api/json_answer.h"
+#include "service/sandbox/request_checks.h"
 #include "service/sandbox/sandbox_page.h"
 #include "service/sandbox/server_config_xml.h"
 #include "service/storage/service_key.h"
@@ -36,6 +37,9 @@ std::optional<GameServer> FindServer(ServiceStore& store, const QString& id) {
 QString Encoded(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
 Json GameKeyAnswer(SandboxContext& context, const httplib::Request& request) {
+  if (const std::optional<std::string> refused = GameKeyRefusal(context, request)) {
+    return {{"ret", -1}, {"msg", "Refused: " + *refused}};
+  }
   const QString token = CookieValue(request, kSessionCookie);
   const std::optional<QString> username =
       token.isEmpty() ? std::nullopt : context.store.sandboxSessionUser(token);

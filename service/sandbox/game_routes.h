@@ -10,7 +10,8 @@ namespace vintra::service {
 //   GET /play-game?_svid=ID&mode=keep&checkAgree=True   with the login cookies: JSON
 //       {"ret":1,"url":"https://<id host>/game/ID/play?...&key=K&..."} with a new game key,
 //       {"ret":-3} for cookies of no session, {"ret":9} for a server in maintenance,
-//       {"ret":0} for an unknown server
+//       {"ret":0} for an unknown server, {"ret":-1} for a request that is not what the
+//       server-game page sends (request_checks.h)
 //   GET /game/ID/play?key=K        the page a game key opens (403 for a key never handed out)
 //   GET /game/ID/config.xml        the server's configuration document (404 for an unknown server)
 void AddGameRoutes(httplib::Server& server, SandboxContext& context);

@@ -50,9 +50,9 @@ QString BindHost(httplib::SSLServer& server, const QString& address, int port) {
 
 }  // namespace
 
-PublisherSandbox::PublisherSandbox(ServiceStore& store, const ServiceCertificate& certificate,
-                                   std::ostream& accessLog)
-    : accounts_(store), context_{store, accounts_, QString(), QString()} {
+PublisherSandbox::PublisherSandbox(ServiceStore& store, const Settings& settings,
+                                   const ServiceCertificate& certificate, std::ostream& accessLog)
+    : accounts_(store), context_{store, accounts_, settings, QString(), QString()} {
   id_.server = NewServer(certificate, accessLog);
   sso_.server = NewServer(certificate, accessLog);
   AddIdLoginRoutes(*id_.server, context_);

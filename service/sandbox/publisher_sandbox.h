@@ -8,6 +8,7 @@
 #include <ostream>
 #include <thread>
 
+#include "base/settings.h"
 #include "service/certificate.h"
 #include "service/sandbox/sandbox_accounts.h"
 #include "service/sandbox/sandbox_context.h"
@@ -17,15 +18,17 @@ namespace vintra::service {
 
 // The publisher sandbox: stand-ins for the publisher's ID host and SSO host, each an HTTPS
 // server of its own on the service's address and certificate, answering the login and game-key
-// exchanges for the sandbox accounts in the store. Every answer carries the header
-// "X-Publisher-Sandbox: 1". bind() opens both ports, start() serves each on a thread of its own,
-// stop() ends both and waits for their threads (on the thread that called start(), or any one
+// exchanges for the sandbox accounts in the store. It is as strict as the real publisher about
+// what the launcher sends (request_checks.h) and answers the way real sites do: 301, 303 and 307
+// hops, relative addresses, cookies from both hosts with prefixed names. Every answer carries the
+// header "X-Publisher-Sandbox: 1". bind() opens both ports, start() serves each on a thread of its
+// own, stop() ends both and waits for their threads (on the thread that called start(), or any one
 // thread at all when start() never ran).
 class PublisherSandbox {
  public:
-  // Requests are logged to accessLog, which must outlive the sandbox.
-  PublisherSandbox(ServiceStore& store, const ServiceCertificate& certificate,
-                   std::ostream& accessLog);
+  // Requests are logged to accessLog; it and the settings must outlive the sandbox.
+  PublisherSandbox(ServiceStore& store, const Settings& settings,
+                   const ServiceCertificate& certificate, std::ostream& accessLog);
   ~PublisherSandbox();
   PublisherSandbox(const PublisherSandbox&) = delete;
   PublisherSandbox& operator=(const PublisherSandbox&) = delete;

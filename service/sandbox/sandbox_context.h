@@ -2,16 +2,19 @@
 
 #include <QString>
 
+#include "base/settings.h"
 #include "service/sandbox/sandbox_accounts.h"
 #include "service/storage/service_store.h"
 
 namespace vintra::service {
 
-// What the publisher sandbox's handlers share. The two hosts ("address:port") are set once their
-// ports are known, before the first request.
+// What the publisher sandbox's handlers share: the store, the accounts, the settings that hold the
+// publisher's values (the ones the launcher sends) and the two hosts ("address:port"), which are
+// set once their ports are known, before the first request.
 struct SandboxContext {
   ServiceStore& store;
   SandboxAccounts& accounts;
+  const Settings& settings;
   QString idHost;
   QString ssoHost;
 
@@ -23,8 +26,10 @@ struct SandboxContext {
   }
 };
 
-// The cookie that carries a sandbox login session, and the one that names its account.
-inline constexpr char kSessionCookie[] = "sandbox_session";
+// The cookies of a login, with prefixes as real sites use them: the SSO host's own session, the ID
+// host's session (the one the game-key page asks for) and the one that names the account.
+inline constexpr char kSsoCookie[] = "__Secure-sandbox_sso";
+inline constexpr char kSessionCookie[] = "__Host-sandbox_session";
 inline constexpr char kUserCookie[] = "sandbox_user";
 
 }  // namespace vintra::service

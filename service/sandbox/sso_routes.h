@@ -7,13 +7,12 @@
 namespace vintra::service {
 
 // The sandbox's SSO host:
-//   POST /alogin            the login form (u, p, u1, fp, apikey, pid "565", sendbtn, and with a
-//                           captcha token and imgcode). Redirects to /alogin/continue, which
-//                           redirects to the ID host's /login-game with mess=succ (and the login
-//                           cookies set) or err=2001 / err=2005. A form with a field missing or
-//                           another pid ends on /alogin/error, on this host.
-//   GET /alogin/continue    ?result=succ|2001|2005
-//   GET /alogin/error
+//   POST /alogin         the login form: a relative 307 to /alogin/check, which keeps it
+//   POST /alogin/check   checks the request (request_checks.h) and the login, then redirects
+//                        (307) to the ID host's /sso-return with result=succ and a ticket (and
+//                        the SSO cookie set), or result=2001 / 2005. A refused request ends on
+//                        /alogin/error?refused=NAME (303), on this host, without a login attempt.
+//   GET /alogin/error    says what was refused
 void AddSsoRoutes(httplib::Server& server, SandboxContext& context);
 
 }  // namespace vintra::service

@@ -35,7 +35,8 @@ void PrepareGameKeyClient(TVintraIdHTTP& client, const PublisherConfig& config,
                    PlainIdAddress(config, QStringLiteral("/server-game")));
   client.SetHeader(QStringLiteral("Accept"), QStringLiteral("*/*"));
   client.ClearHeader(QStringLiteral("Accept-Encoding"));
-  const QString receivedFrom = PlainIdAddress(config, QStringLiteral("/"));
+  // The cookies are held as the ID host's https pages set them, so prefixed ones go along too.
+  const QString receivedFrom = QStringLiteral("https://") + config.idHost + u'/';
   for (const QString& cookie : cookies) client.AddCookie(cookie, receivedFrom);
 }
 

@@ -96,9 +96,14 @@ void CookieJar::add(const QString& cookie, const QString& receivedFrom) {
   const QString name = pair.left(equals).trimmed();
   const QString value = equals < 0 ? QString() : pair.mid(equals + 1).trimmed();
   const QUrl from(receivedFrom);
-  // Host only ("FALSE"), not secure, no expiry: a session cookie for exactly that host.
-  const QString line = QStringLiteral("%1\tFALSE\t%2\tFALSE\t0\t%3\t%4")
-                           .arg(from.host(), DefaultPath(from.path()), name, value);
+  // Host only, no expiry: a session cookie for exactly that host. One that an https address set
+  // is secure, as a browser holds it; libcurl's engine keeps a "__Secure-" or "__Host-" cookie
+  // only when it is.
+  const bool secure = from.scheme() == QLatin1String("https");
+  const QString line =
+      QStringLiteral("%1\tFALSE\t%2\t%3\t0\t%4\t%5")
+          .arg(from.host(), DefaultPath(from.path()),
+               secure ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), name, value);
   curl_easy_setopt(handle_, CURLOPT_COOKIELIST, line.toUtf8().constData());
   arrivedNames_.append(name);
   settle();

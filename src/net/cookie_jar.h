@@ -27,7 +27,7 @@ class CookieJar {
 
   QList<HttpCookie> list() const;
   // Stores "name=value" as a cookie that the address set: for its host only, on the address's
-  // default path (its directory), for the session.
+  // default path (its directory), for the session, secure when the address is https.
   void add(const QString& cookie, const QString& receivedFrom);
 
  private:

@@ -2,12 +2,14 @@
 
 #include <curl/curl.h>
 
+#include <optional>
 #include <string_view>
 
 #include "base/process_settings.h"
 #include "base/settings.h"
 #include "net/cookie_jar.h"
 #include "net/http_transfer.h"
+#include "net/redirect_hop.h"
 #include "net/request_headers.h"
 
 namespace vintra {
@@ -56,9 +58,18 @@ QByteArray FormEncode(const QString& text) {
 }  // namespace
 
 struct TVintraIdHTTP::Impl {
+  // What a POST sends: the body and its content type.
+  struct PostBody {
+    QByteArray data;
+    QString contentType;
+  };
+
   Impl() : cookies(transfer.handle()) {}
 
-  QByteArray perform(const RequestHeaders& requestHeaders);
+  // Sends the request (a POST with a body, a GET without) and follows its redirects.
+  QByteArray exchange(const QString& url, const PostBody* body);
+  // Sends one request of the chain and follows nothing.
+  QByteArray send(const HopRequest& hop, const PostBody* body);
 
   HttpTransfer transfer;
   CookieJar cookies;
@@ -68,12 +79,43 @@ struct TVintraIdHTTP::Impl {
   QString lastUrl;
 };
 
-QByteArray TVintraIdHTTP::Impl::perform(const RequestHeaders& requestHeaders) {
-  const CurlHeaderList list = requestHeaders.toCurlList();
-  curl_easy_setopt(transfer.handle(), CURLOPT_HTTPHEADER, list.get());
+QByteArray TVintraIdHTTP::Impl::exchange(const QString& url, const PostBody* body) {
+  // The chain is followed here rather than by libcurl, which would send the body again on a
+  // 307 or 308 wherever it points.
+  HopRequest hop{url, body != nullptr};
+  for (long redirects = 0;; ++redirects) {
+    QByteArray answer = send(hop, body);
+    const char* target = nullptr;
+    curl_easy_getinfo(transfer.handle(), CURLINFO_REDIRECT_URL, &target);
+    const std::optional<HopRequest> next = NextHop(hop, responseCode, QString::fromUtf8(target));
+    if (!next) return answer;
+    if (redirects == kMaxRedirects) {
+      throw HttpTransportError(
+          "TransferError", QStringLiteral("Maximum (%1) redirects followed").arg(kMaxRedirects));
+    }
+    hop = *next;
+  }
+}
+
+QByteArray TVintraIdHTTP::Impl::send(const HopRequest& hop, const PostBody* body) {
+  CURL* const handle = transfer.handle();
+  curl_easy_setopt(handle, CURLOPT_URL, hop.url.toUtf8().constData());
+  RequestHeaders hopHeaders = headers;
+  if (hop.withBody) {
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(body->data.size()));
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body->data.constData());
+    hopHeaders.set(QStringLiteral("Content-Type"), body->contentType);
+    // libcurl would otherwise hold larger bodies back for a "100 Continue" from the server.
+    hopHeaders.clear(QStringLiteral("Expect"));
+  } else {
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+  }
+  const CurlHeaderList list = hopHeaders.toCurlList();
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, list.get());
   HttpTransfer::Outcome outcome =
       transfer.run(readTimeout, [this](std::string_view line) { cookies.noteHeaderLine(line); });
-  curl_easy_setopt(transfer.handle(), CURLOPT_HTTPHEADER, nullptr);
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
   cookies.settle();
   responseCode = outcome.responseCode;
   lastUrl = outcome.effectiveUrl;
@@ -84,8 +126,6 @@ QByteArray TVintraIdHTTP::Impl::perform(const RequestHeaders& requestHeaders) {
 TVintraIdHTTP::TVintraIdHTTP() : impl_(std::make_unique<Impl>()) {
   CURL* const handle = impl_->transfer.handle();
   curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
 
   RequestHeaders& headers = impl_->headers;
   headers.set(QStringLiteral("Accept"), QStringLiteral("*/*"));
@@ -98,24 +138,12 @@ TVintraIdHTTP::TVintraIdHTTP() : impl_(std::make_unique<Impl>()) {
 
 TVintraIdHTTP::~TVintraIdHTTP() = default;
 
-QByteArray TVintraIdHTTP::Get(const QString& url) {
-  CURL* const handle = impl_->transfer.handle();
-  curl_easy_setopt(handle, CURLOPT_URL, url.toUtf8().constData());
-  curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-  return impl_->perform(impl_->headers);
-}
+QByteArray TVintraIdHTTP::Get(const QString& url) { return impl_->exchange(url, nullptr); }
 
 QByteArray TVintraIdHTTP::Post(const QString& url, const QByteArray& body,
                                const QString& contentType) {
-  CURL* const handle = impl_->transfer.handle();
-  curl_easy_setopt(handle, CURLOPT_URL, url.toUtf8().constData());
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.constData());
-  RequestHeaders headers = impl_->headers;
-  headers.set(QStringLiteral("Content-Type"), WithDefaultCharset(contentType));
-  // libcurl would otherwise hold larger bodies back for a "100 Continue" from the server.
-  headers.clear(QStringLiteral("Expect"));
-  return impl_->perform(headers);
+  const Impl::PostBody post{body, WithDefaultCharset(contentType)};
+  return impl_->exchange(url, &post);
 }
 
 QByteArray TVintraIdHTTP::PostForm(const QString& url, const FormFields& fields) {

@@ -31,7 +31,9 @@ struct HttpCookie {
 
 // The one HTTP client of the system. Every exchange creates its own instance, uses it on one
 // thread and frees it. An instance keeps the cookies it receives and sends them on its later
-// requests; a new instance has none. Redirects are followed; an answer with an error status is
+// requests; a new instance has none. Redirects are followed as a browser follows them
+// (redirect_hop.h): a POST's body and Content-Type go on only to a 307 or 308 towards the origin
+// the body was sent to, every other hop is a GET without them. An answer with an error status is
 // returned like any other. Certificates are checked (tls_trust.h). Only https is spoken: a plain
 // http address, or a redirect to anything but https, raises HttpTransportError ("TransferError").
 class TVintraIdHTTP {

@@ -16,7 +16,8 @@ namespace {
 class ZingGameKeyTest : public LoginFixture {
  protected:
   static GameKeyOutcome getGameKey(const QString& server) {
-    return TZingManager::GetGameKey(server, {"zsid=s1", "zuid=u2"});
+    // Among them the prefixed kind that a browser holds only from an https page.
+    return TZingManager::GetGameKey(server, {"zsid=s1", "__Host-sso=h1", "__Secure-sso=s1"});
   }
 };
 
@@ -38,10 +39,10 @@ TEST_F(ZingGameKeyTest, AsksThePlainServerGamePageWithTheLoginCookies) {
   EXPECT_EQ(request.headers.find("Accept")->second, "*/*");
   EXPECT_EQ(request.headers.count("Accept-Encoding"), 0u);
   EXPECT_EQ(request.headers.find("User-Agent")->second, ZingUserAgent().toStdString());
-  // The order of the Cookie header is the HTTP client's own; both cookies must be there.
+  // The order of the Cookie header is the HTTP client's own; every cookie must be there.
   QStringList sent = QString::fromStdString(request.headers.find("Cookie")->second).split("; ");
   sent.sort();
-  EXPECT_EQ(sent, QStringList({"zsid=s1", "zuid=u2"}));
+  EXPECT_EQ(sent, QStringList({"__Host-sso=h1", "__Secure-sso=s1", "zsid=s1"}));
 }
 
 TEST_F(ZingGameKeyTest, ServerIdCannotRewriteTheRequest) {

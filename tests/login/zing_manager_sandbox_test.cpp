@@ -7,6 +7,7 @@
 #include "login/zing_manager.h"
 #include "remote/remote_resource_manager.h"
 #include "service/running_service.h"
+#include "service/sandbox_client.h"
 #include "service/service_client.h"
 #include "service/storage/service_store.h"
 #include "storage/account_config.h"
@@ -62,10 +63,7 @@ class ZingManagerSandboxTest : public testing::Test {
   ScopedOsServices os_;
   QTemporaryDir data_;
   RunningService service_{data_.path(), QString(), /*publisherSandbox=*/true};
-  ScopedPublisherConfig publisher_{{service_.sandboxIdHost(), service_.sandboxSsoHost(),
-                                    QStringLiteral("0123456789abcdef0123456789abcdef"),
-                                    QStringLiteral("fedcba9876543210fedcba9876543210"),
-                                    QStringLiteral("U2FuZGJveFRyYWNrVmFsdWUwMTIzNDU=")}};
+  ScopedPublisherConfig publisher_{service::test::SandboxPublisherConfig(service_)};
   ServiceSession previousSession_ = TRemoteResourceManager::Instance().Session();
   QString deviceKey_ = service::test::KeyOfThisDevice(service_);
 };
@@ -76,10 +74,11 @@ TEST_F(ZingManagerSandboxTest, SuccessKeepsTheSessionCookiesAndTheLowerCasedName
 
   EXPECT_EQ(outcome.login.username, kName);
   const QStringList& cookies = outcome.login.cookies;
-  ASSERT_EQ(cookies.size(), 2) << cookies.join(u' ').toStdString();
-  ASSERT_TRUE(cookies[0].startsWith("sandbox_session=")) << cookies[0].toStdString();
-  EXPECT_EQ(service_.store().sandboxSessionUser(cookies[0].section(u'=', 1)), kName);
-  EXPECT_EQ(cookies[1], "sandbox_user=player01");
+  ASSERT_EQ(cookies.size(), 3) << cookies.join(u' ').toStdString();
+  EXPECT_TRUE(cookies[0].startsWith("__Secure-sandbox_sso=")) << cookies[0].toStdString();
+  ASSERT_TRUE(cookies[1].startsWith("__Host-sandbox_session=")) << cookies[1].toStdString();
+  EXPECT_EQ(service_.store().sandboxSessionUser(cookies[1].section(u'=', 1)), kName);
+  EXPECT_EQ(cookies[2], "sandbox_user=player01");
   const QString finalAddress = idAddress("/login-game?mess=succ&sandbox=1");
   EXPECT_TRUE(LoggedEntries().contains(finalAddress)) << JoinedLines(LoggedEntries());
 }
@@ -119,7 +118,7 @@ TEST_F(ZingManagerSandboxTest, EachLoginAttemptHasTheResultOfThePublishersRules)
     EXPECT_EQ(outcome.result, attempt.result);
     const bool loggedIn = attempt.result == TZingAPIResult::Success;
     EXPECT_EQ(outcome.login.username, loggedIn ? kName : "");
-    EXPECT_EQ(outcome.login.cookies.size(), loggedIn ? 2 : 0);
+    EXPECT_EQ(outcome.login.cookies.size(), loggedIn ? 3 : 0);
   }
 }
 
@@ -157,7 +156,7 @@ TEST_F(ZingManagerSandboxTest, GameKeyRefusalsGiveNoKey) {
     TZingAPIResult result;
   } cases[] = {
       {"unknown cookies",
-       {"sandbox_session=00000000000000000000000000000000", "sandbox_user=player01"},
+       {"__Host-sandbox_session=00000000000000000000000000000000", "sandbox_user=player01"},
        kServer,
        TZingAPIResult::WrongLogin},
       {"server in maintenance", loggedInCookies, kServerInMaintenance,

@@ -109,5 +109,28 @@ TEST_F(CookieJarTest, AddedCookieIsSentToTheHostAndPathItCameFrom) {
   EXPECT_EQ(SentCookies(server_, "/elsewhere"), "");
 }
 
+TEST_F(CookieJarTest, CookiesAddedForAnHttpsAddressAreHeldSecureSoPrefixedOnesAreKept) {
+  // As a browser holds what an https page set: "__Secure-" and "__Host-" cookies stay and are
+  // sent. From a plain http address a browser would refuse them.
+  const struct {
+    QString from;
+    std::string sent;
+  } cases[] = {
+      {server_.url("/"), "__Host-sso=h1; __Secure-sso=s1; plain=p"},
+      {QStringLiteral("http://127.0.0.1:%1/").arg(server_.port()), "plain=p"},
+  };
+  for (const auto& added : cases) {
+    SCOPED_TRACE(added.from.toStdString());
+    TVintraIdHTTP client;
+    for (const char* cookie : {"__Host-sso=h1", "__Secure-sso=s1", "plain=p"}) {
+      client.AddCookie(cookie, added.from);
+    }
+    client.Get(server_.url("/echo"));
+    QStringList sent = QString::fromStdString(SentCookies(server_, "/echo")).split("; ");
+    sent.sort();
+    EXPECT_EQ(sent.join("; ").toStdString(), added.sent);
+  }
+}
+
 }  // namespace
 }  // namespace vintra

@@ -143,7 +143,56 @@ TEST_F(VintraIdHttpTest, FollowsRedirectsFromAPostToTheLastAddress) {
   for (std::size_t i = 0; i < requests.size(); ++i) {
     EXPECT_EQ(std::pair(requests[i].method, requests[i].path), expected[i]) << i;
   }
-  EXPECT_EQ(requests[1].body, "") << "the form is not posted again";
+  for (std::size_t i = 1; i < requests.size(); ++i) {
+    EXPECT_EQ(requests[i].body, "") << "the form is not posted again";
+    EXPECT_EQ(HeaderOf(requests[i], "Content-Type"), std::nullopt) << "no form, no form type";
+  }
+}
+
+TEST_F(VintraIdHttpTest, APostGoesOnThroughA307OnlyOnItsOwnOriginAndEveryGetHopHasNoFormType) {
+  // The form is posted, kept through a relative 307 on the same server, then a 307 points at
+  // another server: that hop and the ones after it are GETs without the form or its type.
+  HttpsTestServer other;
+  const ScopedTlsPin otherPin(other);
+  const auto redirect = [](HttpsTestServer& server, const std::string& method,
+                           const std::string& from, const std::string& location, int status) {
+    server.on(method, from, [location, status](const httplib::Request&, httplib::Response& r) {
+      r.set_redirect(location, status);
+    });
+  };
+  redirect(server_, "POST", "/alogin", "/alogin/check", 307);
+  redirect(server_, "POST", "/alogin/check", other.url("/back").toStdString(), 307);
+  redirect(other, "GET", "/back", "/done?mess=succ", 301);
+  other.serve("/done", "arrived");
+
+  TVintraIdHTTP client;
+  EXPECT_EQ(client.PostForm(server_.url("/alogin"), {{"u", "name"}, {"p", "secret"}}), "arrived");
+  EXPECT_EQ(client.LastUrl(), other.url("/done?mess=succ"));
+
+  const std::vector<RecordedRequest> posted = server_.requests();
+  ASSERT_EQ(posted.size(), 2u);
+  for (const RecordedRequest& request : posted) {
+    EXPECT_EQ(request.method, "POST") << request.path;
+    EXPECT_EQ(request.body, "u=name&p=secret") << request.path;
+    EXPECT_EQ(HeaderOf(request, "Content-Type"), "application/x-www-form-urlencoded");
+  }
+  const std::vector<RecordedRequest> elsewhere = other.requests();
+  ASSERT_EQ(elsewhere.size(), 2u);
+  for (const RecordedRequest& request : elsewhere) {
+    EXPECT_EQ(request.method, "GET") << request.path;
+    EXPECT_EQ(request.body, "") << request.path;
+    EXPECT_EQ(HeaderOf(request, "Content-Type"), std::nullopt) << request.path;
+  }
+}
+
+TEST_F(VintraIdHttpTest, ARedirectLoopEndsAfterFifteenHops) {
+  server_.on("GET", "/loop", [](const httplib::Request&, httplib::Response& response) {
+    response.set_redirect("/loop", 302);
+  });
+  TVintraIdHTTP client;
+  const HttpTransportError error = TransportErrorOf([&] { client.Get(server_.url("/loop")); });
+  EXPECT_EQ(error.typeName(), "TransferError");
+  EXPECT_EQ(server_.requestCount("/loop"), 16);
 }
 
 TEST_F(VintraIdHttpTest, OnlyHttpsIsSpokenForTheRequestAndEveryRedirect) {

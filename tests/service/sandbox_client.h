@@ -4,15 +4,21 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "codec/json_lookup.h"
+#include "login/publisher_config.h"
 #include "net/vintra_id_http.h"
 #include "service/running_service.h"
 
 namespace vintra::service::test {
 
-// The launcher's two publisher exchanges against a RunningService's sandbox, with the
-// launcher's HTTP client (redirects followed, certificates pinned).
+// The launcher's two publisher exchanges against a RunningService's sandbox, built by the
+// launcher's own request code (login_request.h, game_key.h) with its HTTP client (redirects
+// followed, certificates pinned).
+
+// The publisher values of the settings (the ones the sandbox expects), pointed at its two hosts.
+PublisherConfig SandboxPublisherConfig(const RunningService& service);
 
 // The login form as the launcher builds it: seven fields, and token + imgcode with a captcha.
 TVintraIdHTTP::FormFields SandboxLoginForm(const RunningService& service, const QString& name,
@@ -25,18 +31,23 @@ struct SandboxLoginReply {
   QStringList cookies;
 };
 
+// A change to the client after the launcher prepared it, to send what the launcher would not.
+using ClientChange = std::function<void(TVintraIdHTTP&)>;
+
 SandboxLoginReply PostSandboxLogin(const RunningService& service,
-                                   const TVintraIdHTTP::FormFields& form);
+                                   const TVintraIdHTTP::FormFields& form,
+                                   const ClientChange& change = {});
 SandboxLoginReply LogInToSandbox(const RunningService& service, const QString& name,
                                  const QString& password, const QString& captcha = QString());
 
-// GET /play-game for the server with the cookies, as the launcher sends them; the JSON answer.
+// GET /play-game for the server with the cookies, as the launcher sends it; the JSON answer.
 Json RequestGameKey(const RunningService& service, const QString& serverId,
-                    const QStringList& cookies);
+                    const QStringList& cookies, const ClientChange& change = {});
 
 // A GET that follows no redirect, to see each answer of a chain as it is (the certificate is
 // not checked: these are our own loopback hosts). host is "address:port".
-httplib::Result UnfollowedGet(const QString& host, const std::string& pathAndQuery);
+httplib::Result UnfollowedGet(const QString& host, const std::string& pathAndQuery,
+                              const httplib::Headers& headers = {});
 
 // "https://<host>" + path for each of the sandbox's hosts.
 QString IdAddress(const RunningService& service, const QString& path);

@@ -66,7 +66,8 @@ TEST_F(SandboxGameKeyTest, EachRefusalHasItsCode) {
     int ret;
   } cases[] = {
       {"no cookies", "12", {}, -3},
-      {"unknown session", "12", {"sandbox_session=00000000000000000000000000000000"}, -3},
+      {"unknown session", "12", {"__Host-sandbox_session=00000000000000000000000000000000"}, -3},
+      {"only the SSO host's session", "12", {cookies_[0]}, -3},
       {"only the user cookie", "12", {"sandbox_user=player01"}, -3},
       {"server in maintenance", "13", cookies_, 9},
       {"unknown server", "99", cookies_, 0},
@@ -77,6 +78,43 @@ TEST_F(SandboxGameKeyTest, EachRefusalHasItsCode) {
     const Json answer = RequestGameKey(service_, QLatin1String(request.server), request.cookies);
     EXPECT_EQ(answer["ret"], request.ret) << answer.dump();
     EXPECT_FALSE(answer.contains("url"));
+  }
+}
+
+TEST_F(SandboxGameKeyTest, EachSlipFromWhatTheServerGamePageSendsIsRefused) {
+  const QString pageOrigin = QStringLiteral("http://") + service_.sandboxIdHost();
+  const struct {
+    const char* label;
+    ClientChange change;
+    const char* refused;
+  } cases[] = {
+      {"an https Origin", [&](TVintraIdHTTP& c) { c.SetHeader("Origin", IdAddress(service_, "")); },
+       "Origin"},
+      {"another Referer", [&](TVintraIdHTTP& c) { c.SetHeader("Referer", pageOrigin + "/"); },
+       "Referer"},
+      {"another User-Agent", [](TVintraIdHTTP& c) { c.SetHeader("User-Agent", "Vintra/1.0"); },
+       "User-Agent"},
+      {"no X-Requested-With", [](TVintraIdHTTP& c) { c.ClearHeader("X-Requested-With"); },
+       "X-Requested-With"},
+      // "identity" keeps the answer readable; any Accept-Encoding at all is refused.
+      {"an Accept-Encoding", [](TVintraIdHTTP& c) { c.SetHeader("Accept-Encoding", "identity"); },
+       "Accept-Encoding"},
+  };
+  for (const auto& slip : cases) {
+    SCOPED_TRACE(slip.label);
+    const Json answer = RequestGameKey(service_, QStringLiteral("12"), cookies_, slip.change);
+    EXPECT_EQ(answer["ret"], -1) << answer.dump();
+    EXPECT_EQ(answer["msg"], std::string("Refused: ") + slip.refused);
+  }
+  EXPECT_EQ(RequestGameKey(service_, QStringLiteral("12"), cookies_)["ret"], 1);
+
+  // The query's fixed values are checked first, before any header.
+  for (const char* query : {"_svid=12&checkAgree=True", "_svid=12&mode=keep&checkAgree=true"}) {
+    SCOPED_TRACE(query);
+    const httplib::Result answer =
+        UnfollowedGet(service_.sandboxIdHost(), std::string("/play-game?") + query);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(ParseJson(answer->body)["ret"], -1) << answer->body;
   }
 }
 

@@ -42,7 +42,7 @@ TEST_F(SandboxLauncherTest, ALoginGivesCookiesThatGetGameKeysWithEveryCode) {
   ASSERT_EQ(login.result, TZingAPIResult::Success);
   EXPECT_EQ(login.login.username, QStringLiteral("player01"));
   const QStringList& cookies = login.login.cookies;
-  EXPECT_EQ(cookies.size(), 2);
+  EXPECT_EQ(cookies.size(), 3);
 
   const GameKeyOutcome gameKey = TZingManager::GetGameKey(QStringLiteral("12"), cookies);
   EXPECT_EQ(gameKey.result, TZingAPIResult::Success);
@@ -51,8 +51,9 @@ TEST_F(SandboxLauncherTest, ALoginGivesCookiesThatGetGameKeysWithEveryCode) {
             TZingAPIResult::Maintainance);
   EXPECT_EQ(TZingManager::GetGameKey(QStringLiteral("99"), cookies).result,
             TZingAPIResult::Unknown);
-  EXPECT_EQ(TZingManager::GetGameKey(QStringLiteral("12"), {"sandbox_session=forgotten"}).result,
-            TZingAPIResult::WrongLogin);
+  EXPECT_EQ(
+      TZingManager::GetGameKey(QStringLiteral("12"), {"__Host-sandbox_session=forgotten"}).result,
+      TZingAPIResult::WrongLogin);
 }
 
 TEST_F(SandboxLauncherTest, ThreeWrongPasswordsLeadToTheCaptchaAndItsRightTextLogsIn) {

@@ -29,25 +29,34 @@ class SandboxLoginTest : public testing::Test {
   RunningService service_{data_.path(), QString(), /*publisherSandbox=*/true};
 };
 
-TEST_F(SandboxLoginTest, RightPasswordEndsOnTheIdHostWithTheSessionCookies) {
+TEST_F(SandboxLoginTest, RightPasswordEndsOnTheIdHostWithTheCookiesOfBothHosts) {
   const SandboxLoginReply reply = LogInToSandbox(service_, QStringLiteral("Player01"), kPassword);
 
   EXPECT_EQ(reply.lastUrl, endedWith(QStringLiteral("mess=succ&sandbox=1")));
-  ASSERT_EQ(reply.cookies.size(), 2) << reply.cookies.join(' ').toStdString();
-  EXPECT_TRUE(reply.cookies[0].startsWith(QStringLiteral("sandbox_session=")));
-  EXPECT_EQ(reply.cookies[1], QStringLiteral("sandbox_user=player01"));
-  const QString token = reply.cookies[0].section(u'=', 1);
+  ASSERT_EQ(reply.cookies.size(), 3) << reply.cookies.join(' ').toStdString();
+  EXPECT_TRUE(reply.cookies[0].startsWith(QStringLiteral("__Secure-sandbox_sso=")));
+  EXPECT_TRUE(reply.cookies[1].startsWith(QStringLiteral("__Host-sandbox_session=")));
+  EXPECT_EQ(reply.cookies[2], QStringLiteral("sandbox_user=player01"));
+  const QString token = reply.cookies[1].section(u'=', 1);
   EXPECT_EQ(service_.store().sandboxSessionUser(token), QStringLiteral("player01"));
 
-  // Two hops: the SSO host, its intermediate step, then the ID host.
+  // The form is posted twice on the SSO host (the relative 307 keeps it), never to the ID host,
+  // which the SSO host's 307 points at.
   service_.stop();
   const std::string log = service_.accessLog();
-  const auto post = log.find("\"path\":\"/alogin\",\"status\":302");
-  const auto hop = log.find("\"path\":\"/alogin/continue\",\"status\":302");
-  const auto end = log.find("\"path\":\"/login-game\",\"status\":200");
-  ASSERT_NE(end, std::string::npos) << log;
-  EXPECT_LT(post, hop);
-  EXPECT_LT(hop, end);
+  const char* const chain[] = {
+      R"("method":"POST","path":"/alogin","status":307)",
+      R"("method":"POST","path":"/alogin/check","status":307)",
+      R"("method":"GET","path":"/sso-return","status":301)",
+      R"("method":"GET","path":"/login-game","status":200)",
+  };
+  std::size_t previous = 0;
+  for (const char* hop : chain) {
+    const std::size_t found = log.find(hop);
+    ASSERT_NE(found, std::string::npos) << hop << "\n" << log;
+    EXPECT_LE(previous, found) << hop;
+    previous = found;
+  }
 }
 
 TEST_F(SandboxLoginTest, NamesOfAnyCharactersLogInAndTravelEncodedInTheUserCookie) {
@@ -57,8 +66,8 @@ TEST_F(SandboxLoginTest, NamesOfAnyCharactersLogInAndTravelEncodedInTheUserCooki
     service_.addSandboxAccount(name, kPassword);
     const SandboxLoginReply reply = LogInToSandbox(service_, name, kPassword);
     EXPECT_EQ(reply.lastUrl, endedWith(QStringLiteral("mess=succ&sandbox=1")));
-    ASSERT_EQ(reply.cookies.size(), 2);
-    EXPECT_EQ(reply.cookies[1], QStringLiteral("sandbox_user=") +
+    ASSERT_EQ(reply.cookies.size(), 3);
+    EXPECT_EQ(reply.cookies[2], QStringLiteral("sandbox_user=") +
                                     QString::fromLatin1(QUrl::toPercentEncoding(name.toLower())));
   }
 }
@@ -111,38 +120,102 @@ TEST_F(SandboxLoginTest, ThreeWrongPasswordsAskForTheCaptchaUntilBothAreRight) {
   const SandboxLoginReply login =
       LogInToSandbox(service_, kName, kPassword, account().captchaText.toLower());
   EXPECT_EQ(login.lastUrl, endedWith(QStringLiteral("mess=succ&sandbox=1")));
-  EXPECT_EQ(login.cookies.size(), 2);
+  EXPECT_EQ(login.cookies.size(), 3);
 
   // The login reset the count: a wrong password is just wrong again.
   EXPECT_EQ(account().failedLogins, 0);
   EXPECT_EQ(LogInToSandbox(service_, kName, QStringLiteral("wrong")).lastUrl, wrong);
 }
 
-TEST_F(SandboxLoginTest, IncompleteFormsEndOnTheSsoHostWithoutCheckingAnything) {
+TEST_F(SandboxLoginTest, EachSlipFromWhatTheLoginPageSendsIsRefusedWithoutALoginAttempt) {
   const TVintraIdHTTP::FormFields full = SandboxLoginForm(service_, kName, QStringLiteral("wrong"));
-  std::vector<std::pair<std::string, TVintraIdHTTP::FormFields>> forms;
+  const TVintraIdHTTP::FormFields withCaptcha =
+      SandboxLoginForm(service_, kName, QStringLiteral("wrong"), QStringLiteral("AB12"));
+  const auto changed = [](TVintraIdHTTP::FormFields form, const QString& name,
+                          const QString& value) {
+    for (auto& field : form) {
+      if (field.first == name) field.second = value;
+    }
+    return form;
+  };
+  struct Case {
+    std::string label;
+    TVintraIdHTTP::FormFields form;
+    ClientChange client;
+    QString refused;
+  };
+  std::vector<Case> cases;
   for (qsizetype index = 0; index < full.size(); ++index) {
     TVintraIdHTTP::FormFields form = full;
     form.removeAt(index);
-    forms.emplace_back("without " + full[index].first.toStdString(), form);
+    cases.push_back({"without " + full[index].first.toStdString(), form, {}, full[index].first});
   }
-  TVintraIdHTTP::FormFields otherProduct = full;
-  otherProduct[5].second = QStringLiteral("566");
-  forms.emplace_back("pid 566", otherProduct);
-  forms.emplace_back("captcha without token",
-                     full + TVintraIdHTTP::FormFields{{"imgcode", "AB12"}});
-  forms.emplace_back(
-      "token without captcha",
-      full + TVintraIdHTTP::FormFields{{"token", "0123456789abcdef0123456789abcdef"}});
+  const QString otherHost = QStringLiteral("127.0.0.1:1");
+  const QString track = SandboxPublisherConfig(service_).track;
+  cases.push_back({"u1 with another track",
+                   changed(full, "u1", IdAddress(service_, "/server-game?track=x")),
+                   {},
+                   "u1"});
+  cases.push_back({"fp on another host",
+                   changed(full, "fp", "https://" + otherHost + "/login-game?track=" + track),
+                   {},
+                   "fp"});
+  cases.push_back({"another apikey",
+                   changed(full, "apikey", "0123456789abcdef0123456789abcdef"),
+                   {},
+                   "apikey"});
+  cases.push_back({"pid 566", changed(full, "pid", "566"), {}, "pid"});
+  cases.push_back({"another button", changed(full, "sendbtn", "Login"), {}, "sendbtn"});
+  cases.push_back({"another captcha token",
+                   changed(withCaptcha, "token", "fedcba9876543210fedcba9876543210"),
+                   {},
+                   "token"});
+  cases.push_back({"captcha without token",
+                   full + TVintraIdHTTP::FormFields{{"imgcode", "AB12"}},
+                   {},
+                   "token"});
+  cases.push_back(
+      {"token without captcha",
+       full + TVintraIdHTTP::FormFields{{"token", SandboxPublisherConfig(service_).captchaToken}},
+       {},
+       "imgcode"});
+  cases.push_back({"another Origin", full,
+                   [&](TVintraIdHTTP& c) { c.SetHeader("Origin", "https://" + otherHost); },
+                   "Origin"});
+  cases.push_back(
+      {"no Referer", full, [](TVintraIdHTTP& c) { c.ClearHeader("Referer"); }, "Referer"});
+  cases.push_back({"another User-Agent", full,
+                   [](TVintraIdHTTP& c) { c.SetHeader("User-Agent", "Vintra/1.0"); },
+                   "User-Agent"});
 
-  for (const auto& [label, form] : forms) {
-    SCOPED_TRACE(label);
-    const SandboxLoginReply reply = PostSandboxLogin(service_, form);
-    EXPECT_EQ(reply.lastUrl, SsoAddress(service_, QStringLiteral("/alogin/error")));
-    EXPECT_FALSE(reply.lastUrl.contains(QStringLiteral("err=")));
+  for (const Case& slip : cases) {
+    SCOPED_TRACE(slip.label);
+    const SandboxLoginReply reply = PostSandboxLogin(service_, slip.form, slip.client);
+    EXPECT_EQ(reply.lastUrl, SsoAddress(service_, "/alogin/error?refused=" + slip.refused));
     EXPECT_TRUE(reply.cookies.isEmpty());
   }
-  EXPECT_EQ(account().failedLogins, 0) << "no form above was a login attempt";
+  EXPECT_EQ(account().failedLogins, 0) << "no request above was a login attempt";
+}
+
+TEST_F(SandboxLoginTest, TheIdHostRefusesAPostedFormAndAFormTypeWithoutABody) {
+  const SandboxLoginReply login = LogInToSandbox(service_, kName, kPassword);
+  ASSERT_EQ(login.cookies.size(), 3);
+  const std::string ticket = login.cookies[0].section(u'=', 1).toStdString();
+  const std::string back = "/sso-return?result=succ&ticket=" + ticket;
+
+  EXPECT_EQ(UnfollowedGet(service_.sandboxIdHost(), back)->status, 301);
+  EXPECT_EQ(UnfollowedGet(service_.sandboxIdHost(), back,
+                          {{"Content-Type", "application/x-www-form-urlencoded"}})
+                ->status,
+            400);
+
+  httplib::SSLClient client("127.0.0.1", QUrl("https://" + service_.sandboxIdHost()).port());
+  client.enable_server_certificate_verification(false);
+  const httplib::Result posted =
+      client.Post(back.c_str(), "u=player01&p=right-pass", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(posted);
+  EXPECT_EQ(posted->status, 405);
+  EXPECT_EQ(posted->get_header_value("Set-Cookie"), "");
 }
 
 TEST(SandboxRestartTest, AccountsCountersSessionsAndMaintenanceOutliveARestart) {

@@ -31,9 +31,10 @@ TEST(SandboxMarkerTest, EveryAnswerOfBothHostsSaysItIsTheSandbox) {
       {Host::Id, "/game/1/config.xml", 200, false},
       {Host::Id, "/game/1/play?key=none", 403, true},
       {Host::Id, "/no/such/page", 404, false},
-      {Host::Sso, "/alogin/continue?result=succ", 302, false},
-      {Host::Sso, "/alogin/continue?result=https://elsewhere.example/", 302, false},
-      {Host::Sso, "/alogin/error", 200, true},
+      {Host::Id, "/sso-return?result=2001", 301, false},
+      {Host::Id, "/sso-return?result=https://elsewhere.example/", 400, true},
+      {Host::Id, "/sso-return?result=succ&ticket=none", 400, true},
+      {Host::Sso, "/alogin/error?refused=apikey", 200, true},
       {Host::Sso, "/alogin", 404, false},  // only posted
   };
   for (const auto& expected : answers) {
@@ -47,10 +48,12 @@ TEST(SandboxMarkerTest, EveryAnswerOfBothHostsSaysItIsTheSandbox) {
     if (expected.isPage) {
       EXPECT_NE(answer->body.find(kSandboxNotice), std::string::npos);
     }
-    // Redirects stay on the sandbox's own hosts, whatever the request said.
+    // Redirects stay on the sandbox's own hosts, whatever the request said: relative to the
+    // host that answered, or naming one of the two.
     const QString location = QString::fromStdString(answer->get_header_value("Location"));
     if (!location.isEmpty()) {
-      EXPECT_TRUE(location.startsWith(IdAddress(service, QStringLiteral("/"))) ||
+      EXPECT_TRUE((location.startsWith(u'/') && !location.startsWith(QStringLiteral("//"))) ||
+                  location.startsWith(IdAddress(service, QStringLiteral("/"))) ||
                   location.startsWith(SsoAddress(service, QStringLiteral("/"))))
           << location.toStdString();
     }
