@@ -32,11 +32,13 @@ std::string AccessLogLine(const std::string& method, const std::string& path, in
   return line.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void InstallAccessLog(httplib::Server& server, std::ostream& out) {
-  server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-    requestStart = std::chrono::steady_clock::now();
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
+void InstallAccessLog(httplib::Server& server, std::ostream& out,
+                      httplib::Server::HandlerWithResponse screen) {
+  server.set_pre_routing_handler(
+      [screen = std::move(screen)](const httplib::Request& request, httplib::Response& response) {
+        requestStart = std::chrono::steady_clock::now();
+        return screen(request, response);
+      });
   auto lock = std::make_shared<std::mutex>();
   server.set_logger([&out, lock](const httplib::Request& request,
                                  const httplib::Response& response) {

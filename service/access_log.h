@@ -14,7 +14,9 @@ namespace vintra::service {
 std::string AccessLogLine(const std::string& method, const std::string& path, int status,
                           std::chrono::microseconds duration);
 
-// Writes one line per request to the stream (flushed, one writer at a time).
-void InstallAccessLog(httplib::Server& server, std::ostream& out);
+// Writes one line per request to the stream (flushed, one writer at a time). The server's step
+// before routing is the access log's; `screen` runs in it and may answer the request itself.
+void InstallAccessLog(httplib::Server& server, std::ostream& out,
+                      httplib::Server::HandlerWithResponse screen);
 
 }  // namespace vintra::service

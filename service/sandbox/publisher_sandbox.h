@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "service/certificate.h"
+#include "service/connection_guard.h"
 #include "service/sandbox/sandbox_accounts.h"
 #include "service/sandbox/sandbox_context.h"
 #include "service/storage/service_store.h"
@@ -23,9 +24,10 @@ namespace vintra::service {
 // thread at all when start() never ran).
 class PublisherSandbox {
  public:
-  // Requests are logged to accessLog, which must outlive the sandbox.
+  // Connections are under the guard, and requests are logged to accessLog; both must outlive the
+  // sandbox.
   PublisherSandbox(ServiceStore& store, const ServiceCertificate& certificate,
-                   std::ostream& accessLog);
+                   ConnectionGuard& guard, std::ostream& accessLog);
   ~PublisherSandbox();
   PublisherSandbox(const PublisherSandbox&) = delete;
   PublisherSandbox& operator=(const PublisherSandbox&) = delete;
