@@ -2,20 +2,12 @@
 
 #include <mutex>
 
+#include "base/masked_address.h"
 #include "codec/json_lookup.h"
 
 namespace vintra::service {
 
 namespace {
-
-constexpr std::string_view kBossListPrefix = "/api/autoboss/";
-
-std::string LoggablePath(const std::string& method, const std::string& path) {
-  if (method == "GET" && path.starts_with(kBossListPrefix)) {
-    return std::string(kBossListPrefix) + "{key}";
-  }
-  return path;
-}
 
 // Each request is routed and logged on the same worker thread, so the start time can wait there.
 thread_local std::chrono::steady_clock::time_point requestStart;
@@ -25,7 +17,7 @@ thread_local std::chrono::steady_clock::time_point requestStart;
 std::string AccessLogLine(const std::string& method, const std::string& path, int status,
                           std::chrono::microseconds duration) {
   const Json line{{"method", method},
-                  {"path", LoggablePath(method, path)},
+                  {"path", MaskedAddress(path)},
                   {"status", status},
                   {"durationMs", static_cast<double>(duration.count()) / 1000.0}};
   // Replacement keeps a line whole even for a path that is not UTF-8.
