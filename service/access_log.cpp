@@ -2,20 +2,12 @@
 
 #include <mutex>
 
+#include "base/masked_address.h"
 #include "codec/json_lookup.h"
 
 namespace vintra::service {
 
 namespace {
-
-constexpr std::string_view kBossListPrefix = "/api/autoboss/";
-
-std::string LoggablePath(const std::string& method, const std::string& path) {
-  if (method == "GET" && path.starts_with(kBossListPrefix)) {
-    return std::string(kBossListPrefix) + "{key}";
-  }
-  return path;
-}
 
 // Each request is routed and logged on the same worker thread, so the start time can wait there.
 thread_local std::chrono::steady_clock::time_point requestStart;
@@ -25,18 +17,20 @@ thread_local std::chrono::steady_clock::time_point requestStart;
 std::string AccessLogLine(const std::string& method, const std::string& path, int status,
                           std::chrono::microseconds duration) {
   const Json line{{"method", method},
-                  {"path", LoggablePath(method, path)},
+                  {"path", MaskedAddress(path)},
                   {"status", status},
                   {"durationMs", static_cast<double>(duration.count()) / 1000.0}};
   // Replacement keeps a line whole even for a path that is not UTF-8.
   return line.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void InstallAccessLog(httplib::Server& server, std::ostream& out) {
-  server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-    requestStart = std::chrono::steady_clock::now();
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
+void InstallAccessLog(httplib::Server& server, std::ostream& out,
+                      httplib::Server::HandlerWithResponse screen) {
+  server.set_pre_routing_handler(
+      [screen = std::move(screen)](const httplib::Request& request, httplib::Response& response) {
+        requestStart = std::chrono::steady_clock::now();
+        return screen(request, response);
+      });
   auto lock = std::make_shared<std::mutex>();
   server.set_logger([&out, lock](const httplib::Request& request,
                                  const httplib::Response& response) {

@@ -10,6 +10,8 @@ namespace vintra::service {
 namespace {
 
 constexpr int kLargestPort = 65535;
+constexpr int kMostWorkers = 256;
+constexpr int kLongestDeadlineSeconds = 3600;
 
 [[noreturn]] void Refuse(const QString& message) {
   throw Error("UsageError", message + QStringLiteral("\n\n") + ServiceUsage());
@@ -23,13 +25,17 @@ QString ValueOf(const QStringList& arguments, qsizetype& next, const QString& na
   return arguments[++next];
 }
 
-int PortOf(const QString& text) {
+int NumberOf(const QString& text, int lowest, int highest, const QString& what) {
   bool isNumber = false;
-  const int port = text.toInt(&isNumber);
-  if (!isNumber || port < 0 || port > kLargestPort) {
-    Refuse(QStringLiteral("Not a port number: %1").arg(text));
+  const int number = text.toInt(&isNumber);
+  if (!isNumber || number < lowest || number > highest) {
+    Refuse(QStringLiteral("Not %1 (%2 to %3): %4").arg(what).arg(lowest).arg(highest).arg(text));
   }
-  return port;
+  return number;
+}
+
+int PortOf(const QString& text) {
+  return NumberOf(text, 0, kLargestPort, QStringLiteral("a port number"));
 }
 
 }  // namespace
@@ -55,6 +61,11 @@ ServiceOptions ParseServiceOptions(const QStringList& arguments) {
       options.sandboxIdPort = PortOf(value());
     } else if (name == QLatin1String("--sandbox-sso-port")) {
       options.sandboxSsoPort = PortOf(value());
+    } else if (name == QLatin1String("--workers")) {
+      options.workers = NumberOf(value(), 1, kMostWorkers, QStringLiteral("a worker count"));
+    } else if (name == QLatin1String("--request-deadline")) {
+      options.requestDeadline = std::chrono::seconds(
+          NumberOf(value(), 1, kLongestDeadlineSeconds, QStringLiteral("a number of seconds")));
     } else if (name == QLatin1String("--publisher-sandbox") && !hasInlineValue) {
       options.publisherSandbox = true;
     } else if ((name == QLatin1String("--help") || name == QLatin1String("-h")) &&
@@ -81,6 +92,7 @@ QString ServiceUsage() {
              "Usage:\n"
              "  vintra-service [--address A] [--port N] [--data DIR] [--resources DIR]\n"
              "                 [--publisher-sandbox [--sandbox-id-port N] [--sandbox-sso-port N]]\n"
+             "                 [--workers N] [--request-deadline S]\n"
              "  vintra-service admin [--data DIR] COMMAND [ARGUMENTS]\n"
              "\n"
              "  --address A          address to listen on (default 127.0.0.1)\n"
@@ -90,6 +102,9 @@ QString ServiceUsage() {
              "  --publisher-sandbox  also answer the publisher's paths, for offline demos\n"
              "  --sandbox-id-port N  the sandbox's ID host port (default 0: a free port)\n"
              "  --sandbox-sso-port N the sandbox's SSO host port (default 0: a free port)\n"
+             "  --workers N          requests served at once, per host (default 8, at most 256)\n"
+             "  --request-deadline S seconds a client has to send each whole request, from\n"
+             "                       connecting or from the previous answer (default 10)\n"
              "\n"
              "Run \"vintra-service admin help\" for the admin commands.")
       .arg(DefaultDataFolder());

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 
 namespace vintra::service {
 
@@ -13,6 +14,8 @@ namespace vintra::service {
 //   --publisher-sandbox    also answer the publisher's login and game-key paths, for demos
 //   --sandbox-id-port N    the sandbox's ID host port (default 0: a free one)
 //   --sandbox-sso-port N   the sandbox's SSO host port (default 0: a free one)
+//   --workers N            requests served at once, per host (default 8)
+//   --request-deadline S   seconds a client has to deliver each whole request (default 10)
 // Options may also be written "--name=value".
 struct ServiceOptions {
   QString address = QStringLiteral("127.0.0.1");
@@ -22,10 +25,12 @@ struct ServiceOptions {
   bool publisherSandbox = false;
   int sandboxIdPort = 0;
   int sandboxSsoPort = 0;
+  int workers = 8;
+  std::chrono::milliseconds requestDeadline = std::chrono::seconds(10);
   bool showHelp = false;
 };
 
-// Raises Error("UsageError") for an unknown option, a missing value or a bad port.
+// Raises Error("UsageError") for an unknown option, a missing value or a number out of range.
 ServiceOptions ParseServiceOptions(const QStringList& arguments);
 
 // $XDG_DATA_HOME/vintra-service (~/.local/share/vintra-service).

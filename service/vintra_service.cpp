@@ -5,9 +5,7 @@
 #include <thread>
 
 #include "base/error.h"
-#include "service/access_log.h"
 #include "service/api/account_handlers.h"
-#include "service/api/answer_failure.h"
 #include "service/api/boss_handlers.h"
 #include "service/api/game_server_page.h"
 #include "service/api/resource_routes.h"
@@ -15,6 +13,7 @@
 #include "service/api/setup_handler.h"
 #include "service/pages/page_routes.h"
 #include "service/sandbox/captcha_redirect_route.h"
+#include "service/server_setup.h"
 #include "service/storage/service_database.h"
 
 namespace vintra::service {
@@ -44,17 +43,17 @@ VintraService::VintraService(const ServiceOptions& options, std::ostream& access
       store_(OpenServiceDatabase(options.dataFolder)),
       resources_(ResourceCatalog::scan(options.resourceFolder)),
       context_{*store_, resources_, Settings::instance(), QString()},
-      sandbox_(options.publisherSandbox ? std::make_unique<PublisherSandbox>(
-                                              *store_, context_.settings, certificate_, accessLog)
-                                        : nullptr),
+      guard_(options.workers, options.requestDeadline),
+      sandbox_(options.publisherSandbox
+                   ? std::make_unique<PublisherSandbox>(*store_, context_.settings, certificate_,
+                                                        guard_, accessLog)
+                   : nullptr),
       server_(std::make_unique<httplib::SSLServer>(certificate_.certificate.get(),
                                                    certificate_.key.get())) {
   if (!server_->is_valid()) {
     throw Error("ListenError", QStringLiteral("The TLS set-up of the service failed"));
   }
-  server_->set_payload_max_length(kLargestBody);
-  server_->set_exception_handler(AnswerFailure);
-  InstallAccessLog(*server_, accessLog);
+  SetUpServer(*server_, kLargestBody, guard_, accessLog);
   addRoutes();
 }
 

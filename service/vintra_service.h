@@ -9,6 +9,7 @@
 
 #include "service/api/service_context.h"
 #include "service/certificate.h"
+#include "service/connection_guard.h"
 #include "service/options.h"
 #include "service/resource_catalog.h"
 #include "service/sandbox/publisher_sandbox.h"
@@ -58,6 +59,7 @@ class VintraService {
   std::unique_ptr<ServiceStore> store_;
   ResourceCatalog resources_;
   ServiceContext context_;
+  ConnectionGuard guard_;  // before the servers it protects, so it outlives their serving
   std::unique_ptr<PublisherSandbox> sandbox_;
   std::unique_ptr<httplib::SSLServer> server_;
   std::atomic<bool> running_ = false;

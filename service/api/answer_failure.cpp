@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "base/masked_address.h"
 #include "service/api/bad_request.h"
 
 namespace vintra::service {
@@ -14,7 +15,7 @@ void AnswerFailure(const httplib::Request& request, httplib::Response& response,
     response.status = 400;
     response.set_content(refusal.what(), "text/plain; charset=utf-8");
   } catch (const std::exception& error) {
-    std::cerr << "vintra-service: " << request.method << ' ' << request.path
+    std::cerr << "vintra-service: " << request.method << ' ' << MaskedAddress(request.path)
               << " failed: " << error.what() << std::endl;
     response.status = 500;
     response.set_content("Internal error", "text/plain");

@@ -3,11 +3,10 @@
 #include <chrono>
 
 #include "base/error.h"
-#include "service/access_log.h"
-#include "service/api/answer_failure.h"
 #include "service/sandbox/game_routes.h"
 #include "service/sandbox/id_login_routes.h"
 #include "service/sandbox/sso_routes.h"
+#include "service/server_setup.h"
 
 namespace vintra::service {
 
@@ -17,16 +16,14 @@ namespace {
 constexpr std::size_t kLargestBody = 64 * 1024;
 
 std::unique_ptr<httplib::SSLServer> NewServer(const ServiceCertificate& certificate,
-                                              std::ostream& accessLog) {
+                                              ConnectionGuard& guard, std::ostream& accessLog) {
   auto server =
       std::make_unique<httplib::SSLServer>(certificate.certificate.get(), certificate.key.get());
   if (!server->is_valid()) {
     throw Error("ListenError", QStringLiteral("The TLS set-up of the publisher sandbox failed"));
   }
-  server->set_payload_max_length(kLargestBody);
-  server->set_exception_handler(AnswerFailure);
+  SetUpServer(*server, kLargestBody, guard, accessLog);
   server->set_default_headers({{"X-Publisher-Sandbox", "1"}});
-  InstallAccessLog(*server, accessLog);
   return server;
 }
 
@@ -51,10 +48,11 @@ QString BindHost(httplib::SSLServer& server, const QString& address, int port) {
 }  // namespace
 
 PublisherSandbox::PublisherSandbox(ServiceStore& store, const Settings& settings,
-                                   const ServiceCertificate& certificate, std::ostream& accessLog)
+                                   const ServiceCertificate& certificate, ConnectionGuard& guard,
+                                   std::ostream& accessLog)
     : accounts_(store), context_{store, accounts_, settings, QString(), QString()} {
-  id_.server = NewServer(certificate, accessLog);
-  sso_.server = NewServer(certificate, accessLog);
+  id_.server = NewServer(certificate, guard, accessLog);
+  sso_.server = NewServer(certificate, guard, accessLog);
   AddIdLoginRoutes(*id_.server, context_);
   AddGameRoutes(*id_.server, context_);
   AddSsoRoutes(*sso_.server, context_);

@@ -10,6 +10,7 @@
 
 #include "base/settings.h"
 #include "service/certificate.h"
+#include "service/connection_guard.h"
 #include "service/sandbox/sandbox_accounts.h"
 #include "service/sandbox/sandbox_context.h"
 #include "service/storage/service_store.h"
@@ -26,9 +27,11 @@ namespace vintra::service {
 // thread at all when start() never ran).
 class PublisherSandbox {
  public:
-  // Requests are logged to accessLog; it and the settings must outlive the sandbox.
+  // Connections are under the guard, and requests are logged to accessLog; the guard, the log and
+  // the settings must outlive the sandbox.
   PublisherSandbox(ServiceStore& store, const Settings& settings,
-                   const ServiceCertificate& certificate, std::ostream& accessLog);
+                   const ServiceCertificate& certificate, ConnectionGuard& guard,
+                   std::ostream& accessLog);
   ~PublisherSandbox();
   PublisherSandbox(const PublisherSandbox&) = delete;
   PublisherSandbox& operator=(const PublisherSandbox&) = delete;

@@ -1,6 +1,7 @@
 #include "service/storage/sqlite_database.h"
 
 #include <QByteArray>
+#include <QFile>
 
 #include "base/error.h"
 
@@ -10,9 +11,24 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
+// The database holds every key, so it and the files SQLite keeps beside it are owner-only
+// whatever the umask. SQLite gives each file it creates beside a database the permissions of the
+// database file, so making that file first, owner-only, covers new files; files from an earlier
+// run are narrowed. Where the file system keeps no permissions there is nothing to narrow, and
+// opening goes on.
+void MakeOwnerOnly(const QString& path) {
+  constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  QFile database(path);
+  if (!database.exists()) database.open(QIODevice::ReadWrite, kOwnerOnly);  // SQLite fills it
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    QFile::setPermissions(path + QLatin1String(suffix), kOwnerOnly);  // absent files stay absent
+  }
+}
+
 }  // namespace
 
 SqliteDatabase::SqliteDatabase(const QString& path) {
+  MakeOwnerOnly(path);
   sqlite3* handle = nullptr;
   const int opened =
       sqlite3_open_v2(path.toUtf8().constData(), &handle,

@@ -29,7 +29,8 @@ class SqliteStatement {
   std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement_{nullptr, sqlite3_finalize};
 };
 
-// A connection to a database file, opened (and created when missing) in write-ahead-log mode.
+// A connection to a database file, opened (and created when missing) in write-ahead-log mode. The
+// file and the ones SQLite keeps beside it are owner-only.
 // Errors raise Error("StorageError") with SQLite's message. One thread at a time may use it.
 class SqliteDatabase {
  public:

@@ -5,6 +5,7 @@
 #include <QWebEngineView>
 
 #include "base/log.h"
+#include "base/masked_address.h"
 #include "gui/browser_profile.h"
 #include "launcher/launcher_size.h"
 #include "ports/shell.h"
@@ -24,7 +25,7 @@ bool IsStatus200(const QWebEngineLoadingInfo& info) {
 }  // namespace
 
 void RequestLogger::interceptRequest(QWebEngineUrlRequestInfo& info) {
-  VtLog(AddressText(info.requestUrl()));
+  VtLog(QString::fromStdString(MaskedAddress(AddressText(info.requestUrl()).toStdString())));
 }
 
 LauncherWebPage::LauncherWebPage(QWebEngineProfile* profile, QObject* parent)

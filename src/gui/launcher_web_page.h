@@ -7,7 +7,8 @@
 
 namespace vintra {
 
-// Writes the address of every request a page makes (pages, scripts, images...) to the log.
+// Writes the address of every request a page makes (pages, scripts, images...) to the log, with
+// the service keys it carries masked.
 class RequestLogger final : public QWebEngineUrlRequestInterceptor {
  public:
   using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;

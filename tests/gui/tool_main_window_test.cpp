@@ -87,6 +87,15 @@ TEST_F(ToolMainTest, RequestsAndConsoleEntriesAreLogged) {
     const QStringList entries = LoggedEntries();
     return entries.contains(pageAddress) && entries.contains("[" + pageAddress + "] page ready]");
   })) << JoinedLines(LoggedEntries());
+
+  // Service keys in the addresses are masked.
+  EvaluateScript(page(), "fetch('/api/autoboss/0123abcd?key=4567cdef'); 0");
+  const QString masked = server_.url("/api/autoboss/{key}?key={key}");
+  ASSERT_TRUE(ProcessEventsUntil([&] { return LoggedEntries().contains(masked); }))
+      << JoinedLines(LoggedEntries());
+  for (const QString& entry : LoggedEntries()) {
+    EXPECT_FALSE(entry.contains("0123abcd") || entry.contains("4567cdef")) << entry.toStdString();
+  }
 }
 
 TEST_F(ToolMainTest, PageAnsweringWithAnotherStatusGetsNoScript) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "codec/json_lookup.h"
+#include "service/running_service.h"
+#include "service/tls_test_client.h"
 
 namespace vintra::service {
 namespace {
@@ -16,11 +20,30 @@ TEST(AccessLogTest, LineIsOneJsonObjectWithMethodPathStatusAndDuration) {
       Json({{"method", "POST"}, {"path", "/api/setup"}, {"status", 400}, {"durationMs", 1.5}}));
 }
 
-TEST(AccessLogTest, KeysInBossListPathsAreNeverWritten) {
-  const std::string line = AccessLogLine("GET", "/api/autoboss/0123456789abcdef", 200, {});
-  EXPECT_EQ(ParseJson(line)["path"], "/api/autoboss/{key}");
+TEST(AccessLogTest, KeysInBossListPathsAreNeverWrittenWhateverTheMethod) {
+  for (const char* method : {"GET", "HEAD", "POST"}) {
+    const std::string line = AccessLogLine(method, "/api/autoboss/0123456789abcdef", 200, {});
+    EXPECT_EQ(ParseJson(line)["path"], "/api/autoboss/{key}") << method;
+  }
   EXPECT_EQ(ParseJson(AccessLogLine("POST", "/api/autoboss/save", 200, {}))["path"],
             "/api/autoboss/save");
+}
+
+TEST(AccessLogTest, RequestsThatCarryKeysLeaveNoKeyInTheLog) {
+  QTemporaryDir data;
+  test::RunningService service(data.path());
+  const std::string key = "0123456789abcdef0123456789abcdef";
+  for (const char* method : {"GET", "HEAD"}) {
+    for (const std::string& path : {"/api/autoboss/" + key, "/api/zusername/list?key=" + key}) {
+      test::TlsTestClient client(test::PortOf(service.origin()), std::chrono::seconds(10));
+      client.send(std::string(method) + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+      EXPECT_NE(test::StatusOf(client.answerHead()), 0) << method << ' ' << path;
+    }
+  }
+  service.stop();
+  const std::string log = service.accessLog();
+  EXPECT_EQ(log.find(key), std::string::npos) << log;
+  EXPECT_NE(log.find(R"("method":"HEAD","path":"/api/autoboss/{key}")"), std::string::npos) << log;
 }
 
 TEST(AccessLogTest, PathsThatAreNotTextStayOnOneLine) {

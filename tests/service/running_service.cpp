@@ -8,8 +8,12 @@ namespace vintra::service::test {
 
 namespace {
 
-ServiceOptions OptionsFor(const QString& dataFolder, const QString& resourceFolder,
-                          bool publisherSandbox) {
+QString HttpsOrigin(const QString& host) { return QStringLiteral("https://") + host; }
+
+}  // namespace
+
+ServiceOptions LoopbackOptions(const QString& dataFolder, const QString& resourceFolder,
+                               bool publisherSandbox) {
   ServiceOptions options;
   options.port = 0;
   options.publisherSandbox = publisherSandbox;
@@ -19,14 +23,12 @@ ServiceOptions OptionsFor(const QString& dataFolder, const QString& resourceFold
   return options;
 }
 
-QString HttpsOrigin(const QString& host) { return QStringLiteral("https://") + host; }
-
-}  // namespace
-
 RunningService::RunningService(const QString& dataFolder, const QString& resourceFolder,
                                bool publisherSandbox)
-    : service_(std::make_unique<VintraService>(
-          OptionsFor(dataFolder, resourceFolder, publisherSandbox), accessLog_)),
+    : RunningService(LoopbackOptions(dataFolder, resourceFolder, publisherSandbox)) {}
+
+RunningService::RunningService(const ServiceOptions& options)
+    : service_(std::make_unique<VintraService>(options, accessLog_)),
       previousValues_(CurrentProcessValues()) {
   service_->bind();
   origin_ = service_->origin();

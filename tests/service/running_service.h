@@ -26,6 +26,8 @@ class RunningService {
  public:
   explicit RunningService(const QString& dataFolder, const QString& resourceFolder = QString(),
                           bool publisherSandbox = false);
+  // With options of the test's own, such as LoopbackOptions() with other limits.
+  explicit RunningService(const ServiceOptions& options);
   ~RunningService();
   RunningService(const RunningService&) = delete;
   RunningService& operator=(const RunningService&) = delete;
@@ -56,6 +58,11 @@ class RunningService {
   ProcessValues previousValues_;
   std::thread serving_;
 };
+
+// Options for a service on a free port of 127.0.0.1 with its data in dataFolder, its resources in
+// resourceFolder (default: "resources" in the data folder).
+ServiceOptions LoopbackOptions(const QString& dataFolder, const QString& resourceFolder = QString(),
+                               bool publisherSandbox = false);
 
 // An answer as the launcher's HTTP client got it.
 struct Answer {

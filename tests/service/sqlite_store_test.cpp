@@ -1,7 +1,10 @@
 #include "service/storage/sqlite_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "base/error.h"
@@ -12,9 +15,31 @@
 namespace vintra::service {
 namespace {
 
+// The process's umask for the life of the object.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(previous_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t previous_;
+};
+
 class SqliteStoreTest : public testing::Test {
  protected:
   QString path() const { return data_.filePath(QStringLiteral("service.sqlite3")); }
+  // Each file of the data folder with its permission bits: "name 600, name 644".
+  std::string filePermissions() const {
+    QStringList permissions;
+    for (const QString& name : QDir(data_.path()).entryList(QDir::Files, QDir::Name)) {
+      struct stat status {};
+      ::stat(QFile::encodeName(data_.filePath(name)).constData(), &status);
+      permissions.append(name + QStringLiteral(" %1").arg(status.st_mode & 07777, 0, 8));
+    }
+    return permissions.join(QStringLiteral(", ")).toStdString();
+  }
   std::int64_t pragma(const char* sql) {
     SqliteDatabase database(path());
     SqliteStatement query(database, sql);
@@ -53,6 +78,27 @@ TEST_F(SqliteStoreTest, ReopeningKeepsEverythingAndChangesNoVersion) {
   EXPECT_EQ(reopened.servers(),
             std::vector<GameServer>({{QStringLiteral("1"), QStringLiteral("Server"), true}}));
   EXPECT_EQ(pragma("PRAGMA user_version"), LatestSchemaVersion());
+}
+
+constexpr char kOwnerOnlyFiles[] =
+    "service.sqlite3 600, service.sqlite3-shm 600, service.sqlite3-wal 600";
+
+TEST_F(SqliteStoreTest, DatabaseAndTheFilesBesideItAreOwnerOnlyWhateverTheUmask) {
+  const ScopedUmask permissive(0);
+  SqliteStore store(path());
+  store.keyForDevice(QStringLiteral("device"));  // a write: the log files are there
+  EXPECT_EQ(filePermissions(), kOwnerOnlyFiles);
+}
+
+TEST_F(SqliteStoreTest, FilesLeftReadableByAnEarlierRunAreNarrowedOnOpening) {
+  const ScopedUmask permissive(0);
+  SqliteStore earlier(path());
+  earlier.keyForDevice(QStringLiteral("device"));
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path() + suffix).constData(), 0644), 0) << suffix;
+  }
+  SqliteStore store(path());
+  EXPECT_EQ(filePermissions(), kOwnerOnlyFiles);
 }
 
 TEST_F(SqliteStoreTest, DatabaseOfANewerVersionIsRefused) {
