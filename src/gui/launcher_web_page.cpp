@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "gui/browser_profile.h"
+#include "gui/page_trust.h"
 #include "launcher/launcher_size.h"
 #include "ports/shell.h"
 
@@ -21,6 +22,10 @@ bool IsStatus200(const QWebEngineLoadingInfo& info) {
          info.errorCode() == 200;
 }
 
+bool IsServiceAddress(const QUrl& url) {
+  return AddressFilter::ForService().allowsScriptCalls(AddressText(url));
+}
+
 }  // namespace
 
 void RequestLogger::interceptRequest(QWebEngineUrlRequestInfo& info) {
@@ -28,13 +33,13 @@ void RequestLogger::interceptRequest(QWebEngineUrlRequestInfo& info) {
 }
 
 LauncherWebPage::LauncherWebPage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent) {
+    : QWebEnginePage(profile, parent), trust_(new PageTrust(this, &IsServiceAddress)) {
   // A child of the page, so it lives as long as the page does.
   setUrlRequestInterceptor(new RequestLogger(this));
   TrustPinnedCertificates(this);
   connect(this, &QWebEnginePage::newWindowRequested, this, &LauncherWebPage::openPopup);
-  connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-    if (IsStatus200(info)) Q_EMIT loadedWithStatus200();
+  connect(trust_, &PageTrust::trustedLoadEnded, this, [this](const QWebEngineLoadingInfo& info) {
+    if (IsStatus200(info)) Q_EMIT serviceLoadedWithStatus200();
   });
 }
 

@@ -48,9 +48,7 @@ bool AddressFilter::allowsPopup(const QString& url) const {
   return IsLoopbackAddress(url, QStringLiteral("http://127.0.0.1/")) || isServiceAddress(url);
 }
 
-bool AddressFilter::allowsScriptCalls(const QString& url) const {
-  return allowsNavigation(url, /*isFormPost=*/false);
-}
+bool AddressFilter::allowsScriptCalls(const QString& url) const { return isServiceAddress(url); }
 
 QString ExternalAddress(const QString& url) {
   QString address = url;
