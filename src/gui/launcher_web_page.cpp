@@ -26,6 +26,15 @@ bool IsServiceAddress(const QUrl& url) {
   return AddressFilter::ForService().allowsScriptCalls(AddressText(url));
 }
 
+// A refused address goes to the default browser only when the user asked for it.
+void HandToDefaultBrowser(const QString& address, bool byUserAction) {
+  if (MayHandToDefaultBrowser(address, byUserAction)) {
+    shell().openExternal(ExternalAddress(address));
+  } else {
+    VtLog(QStringLiteral("Refused, and not handed to the default browser: ") + address);
+  }
+}
+
 }  // namespace
 
 void RequestLogger::interceptRequest(QWebEngineUrlRequestInfo& info) {
@@ -49,7 +58,7 @@ bool LauncherWebPage::acceptNavigationRequest(const QUrl& url, NavigationType ty
   if (AddressFilter::ForService().allowsNavigation(address, type == NavigationTypeFormSubmitted)) {
     return true;
   }
-  shell().openExternal(ExternalAddress(address));
+  HandToDefaultBrowser(address, type == NavigationTypeLinkClicked);
   return false;
 }
 
@@ -62,7 +71,7 @@ void LauncherWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel,
 void LauncherWebPage::openPopup(QWebEngineNewWindowRequest& request) {
   const QString address = AddressText(request.requestedUrl());
   if (!AddressFilter::ForService().allowsPopup(address)) {
-    shell().openExternal(ExternalAddress(address));
+    HandToDefaultBrowser(address, request.isUserInitiated());
     return;
   }
   auto* window = new QWebEngineView();

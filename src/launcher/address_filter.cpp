@@ -50,6 +50,13 @@ bool AddressFilter::allowsPopup(const QString& url) const {
 
 bool AddressFilter::allowsScriptCalls(const QString& url) const { return isServiceAddress(url); }
 
+bool MayHandToDefaultBrowser(const QString& url, bool byUserAction) {
+  const QUrl parsed(url, QUrl::StrictMode);
+  const QString scheme = parsed.scheme();
+  return byUserAction && parsed.isValid() && !parsed.host().isEmpty() &&
+         (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
+}
+
 QString ExternalAddress(const QString& url) {
   QString address = url;
   return address.replace(QLatin1Char('"'), QStringLiteral("%22"));

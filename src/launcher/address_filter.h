@@ -6,7 +6,8 @@
 namespace vintra {
 
 // Which addresses the launcher's browser may open itself, and which of its pages Vintra trusts.
-// Everything else is refused there and handed to the user's default browser.
+// Everything else is refused there; see MayHandToDefaultBrowser for what then goes to the user's
+// default browser.
 //
 // The service's own addresses pass when their origin (scheme, host, port) is exactly one of
 // `serviceOrigins`' origins; a look-alike such as https://vintra.attacker.example does not.
@@ -34,6 +35,11 @@ class AddressFilter {
   bool isServiceAddress(const QString& url) const;
   QStringList serviceOrigins_;
 };
+
+// Whether an address the launcher's browser refused may go to the user's default browser: only a
+// web address (http or https with a host), and only when the user asked for it, by clicking a link
+// or by an action that opened a pop-up. What a page tries on its own stays refused.
+bool MayHandToDefaultBrowser(const QString& url, bool byUserAction);
 
 // A refused address as it goes to the default browser: every '"' written as "%22".
 QString ExternalAddress(const QString& url);

@@ -84,6 +84,35 @@ TEST(AddressFilterServiceTest, FollowsTheProcessWideAddresses) {
   EXPECT_FALSE(filter.allowsNavigation("https://ui.example:2222/p", false));
 }
 
+struct HandoverCase {
+  const char* url;
+  bool byUserAction;
+  bool handedOver;
+};
+
+class DefaultBrowserHandoverTest : public testing::TestWithParam<HandoverCase> {};
+
+TEST_P(DefaultBrowserHandoverTest, OnlyWebAddressesTheUserAskedFor) {
+  const HandoverCase& c = GetParam();
+  EXPECT_EQ(MayHandToDefaultBrowser(c.url, c.byUserAction), c.handedOver);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, DefaultBrowserHandoverTest,
+    testing::Values(HandoverCase{"https://www.facebook.com/groups/x", true, true},
+                    HandoverCase{"http://outside.example/a?q=%22x%22", true, true},
+                    HandoverCase{"HTTPS://OUTSIDE.EXAMPLE/", true, true},
+                    // Nothing the page does on its own.
+                    HandoverCase{"https://www.facebook.com/groups/x", false, false},
+                    // Only the web's schemes, with a host.
+                    HandoverCase{"mailto:someone@example.com", true, false},
+                    HandoverCase{"file:///etc/passwd", true, false},
+                    HandoverCase{"ftp://files.example/a", true, false},
+                    HandoverCase{"vintra-movie://movie/main.swf", true, false},
+                    HandoverCase{"javascript:alert(1)", true, false},
+                    HandoverCase{"data:text/html,<b>x</b>", true, false},
+                    HandoverCase{"https:///no-host", true, false}, HandoverCase{"", true, false}));
+
 TEST(ExternalAddressTest, QuotesAreSentAsPercent22) {
   EXPECT_EQ(ExternalAddress(R"(https://a.example/?q="x"&r=""")"),
             "https://a.example/?q=%22x%22&r=%22%22%22");
