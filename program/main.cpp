@@ -10,6 +10,7 @@
 #include "base/command_line.h"
 #include "base/error.h"
 #include "base/settings.h"
+#include "gui/browser_engine_output.h"
 #include "gui/browser_profile.h"
 #include "gui/desktop_shell.h"
 #include "gui/guarded_application.h"
@@ -36,6 +37,7 @@ void CreateVintraFolders() {
 int main(int argc, char** argv) {
   using namespace vintra;
   AllowBrowserAsRoot();
+  QuietBrowserEngineOutput();
   QLocale::setDefault(QLocale(QStringLiteral("vi")));
   GuardedApplication application(argc, argv);
   // The application title. Only the name is set: an explicit display name would be appended to

@@ -1,6 +1,7 @@
 #include "gui/browser_profile.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QPointer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineCookieStore>
@@ -63,7 +64,12 @@ void TrustPinnedCertificates(QWebEnginePage* page) {
           error.acceptCertificate();
           return;
         }
-        VtLogFormat("Certificate refused for %s: %s", OriginOf(url), error.description());
+        const QString refusal =
+            FormatText("Certificate refused for %s: %s", OriginOf(url), error.description());
+        VtLogFormat("%s", refusal);
+        // Chromium's own report of it is kept off the terminal (QuietBrowserEngineOutput); this
+        // line takes its place there.
+        qWarning().noquote() << QStringLiteral("Vintra:") << refusal;
         error.rejectCertificate();
       });
 }

@@ -17,7 +17,7 @@ QWebEngineProfile* CreateBrowserProfile(QObject* parent);
 
 // Makes the page accept a certificate the browser does not trust only when it is exactly the one
 // pinned for its origin (TlsTrust::pinFor, the SHA-256 of the leaf certificate's DER bytes); every
-// other certificate error is refused, and logged.
+// other certificate error is refused, logged, and reported on standard error.
 void TrustPinnedCertificates(QWebEnginePage* page);
 
 // Whether the certificate error of that address is to be overridden: its leaf certificate's DER

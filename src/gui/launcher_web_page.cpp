@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/masked_address.h"
 #include "gui/browser_profile.h"
+#include "gui/page_trust.h"
 #include "launcher/launcher_size.h"
 #include "ports/shell.h"
 
@@ -22,6 +23,19 @@ bool IsStatus200(const QWebEngineLoadingInfo& info) {
          info.errorCode() == 200;
 }
 
+bool IsServiceAddress(const QUrl& url) {
+  return AddressFilter::ForService().allowsScriptCalls(AddressText(url));
+}
+
+// A refused address goes to the default browser only when the user asked for it.
+void HandToDefaultBrowser(const QString& address, bool byUserAction) {
+  if (MayHandToDefaultBrowser(address, byUserAction)) {
+    shell().openExternal(ExternalAddress(address));
+  } else {
+    VtLog(QStringLiteral("Refused, and not handed to the default browser: ") + address);
+  }
+}
+
 }  // namespace
 
 void RequestLogger::interceptRequest(QWebEngineUrlRequestInfo& info) {
@@ -29,13 +43,13 @@ void RequestLogger::interceptRequest(QWebEngineUrlRequestInfo& info) {
 }
 
 LauncherWebPage::LauncherWebPage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent) {
+    : QWebEnginePage(profile, parent), trust_(new PageTrust(this, &IsServiceAddress)) {
   // A child of the page, so it lives as long as the page does.
   setUrlRequestInterceptor(new RequestLogger(this));
   TrustPinnedCertificates(this);
   connect(this, &QWebEnginePage::newWindowRequested, this, &LauncherWebPage::openPopup);
-  connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-    if (IsStatus200(info)) Q_EMIT loadedWithStatus200();
+  connect(trust_, &PageTrust::trustedLoadEnded, this, [this](const QWebEngineLoadingInfo& info) {
+    if (IsStatus200(info)) Q_EMIT serviceLoadedWithStatus200();
   });
 }
 
@@ -45,7 +59,7 @@ bool LauncherWebPage::acceptNavigationRequest(const QUrl& url, NavigationType ty
   if (AddressFilter::ForService().allowsNavigation(address, type == NavigationTypeFormSubmitted)) {
     return true;
   }
-  shell().openExternal(ExternalAddress(address));
+  HandToDefaultBrowser(address, type == NavigationTypeLinkClicked);
   return false;
 }
 
@@ -58,7 +72,7 @@ void LauncherWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel,
 void LauncherWebPage::openPopup(QWebEngineNewWindowRequest& request) {
   const QString address = AddressText(request.requestedUrl());
   if (!AddressFilter::ForService().allowsPopup(address)) {
-    shell().openExternal(ExternalAddress(address));
+    HandToDefaultBrowser(address, request.isUserInitiated());
     return;
   }
   auto* window = new QWebEngineView();

@@ -15,19 +15,26 @@ class RequestLogger final : public QWebEngineUrlRequestInterceptor {
   void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 };
 
-// A page of the launcher's browser: it opens only the addresses the filter allows and hands the
-// others to the user's default browser, opens allowed pop-ups in windows of their own, logs every
-// request and every console entry ("[<source>] <message>]"), and accepts a self-signed
-// certificate only when it is the one pinned for its origin.
+class PageTrust;
+
+// A page of the launcher's browser: it opens only the addresses the filter allows, hands a refused
+// web address to the user's default browser when the user asked for it (and logs the others),
+// opens allowed pop-ups in windows of their own, logs every request and every console entry
+// ("[<source>] <message>]"), and accepts a self-signed certificate only when it is the one pinned
+// for its origin. It trusts the documents it commits at the service's own origins.
 class LauncherWebPage : public QWebEnginePage {
   Q_OBJECT
 
  public:
   LauncherWebPage(QWebEngineProfile* profile, QObject* parent);
 
+  // Whether the page now shows a document of the service (AddressFilter::allowsScriptCalls).
+  const PageTrust& trust() const { return *trust_; }
+
  Q_SIGNALS:
-  // The main frame finished loading with HTTP status 200.
-  void loadedWithStatus200();
+  // A document of the service finished loading with HTTP status 200, and the page was decided
+  // trusted.
+  void serviceLoadedWithStatus200();
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -36,6 +43,8 @@ class LauncherWebPage : public QWebEnginePage {
 
  private:
   void openPopup(QWebEngineNewWindowRequest& request);
+
+  PageTrust* trust_;
 };
 
 }  // namespace vintra

@@ -10,6 +10,7 @@
 
 #include "base/error.h"
 #include "base/log.h"
+#include "gui/page_trust.h"
 
 // The bootstrap script sits in a resource of this static library; it has to be registered by
 // hand (outside any namespace) before it can be read.
@@ -17,30 +18,58 @@ static void RegisterBridgeResources() { Q_INIT_RESOURCE(script_bridge); }
 
 namespace vintra {
 
-// The one object pages reach through the channel. It lives on the bridge thread; a void slot of an
-// object on another thread is queued there by the channel, so each call runs on that thread in the
-// order the pages made them. The channel's own argument conversion is lax, which is why the only
-// parameter that carries page data is a JSON array that the dispatcher checks.
+// The one object a page reaches through its channel. It lives on the UI thread, where the page's
+// trust is followed, so each call is judged by the trust at the moment it arrives; a call taken is
+// queued to the bridge thread, where calls run in the order the page made them. The channel's own
+// argument conversion is lax, which is why the only parameter that carries page data is a JSON
+// array that the dispatcher checks.
 class ScriptChannelObject : public QObject {
   Q_OBJECT
+  // Whether the page's load has been decided. The globals send the calls they hold once it is;
+  // a change to true is announced, a change to false reaches only the next document (which reads
+  // the value when its channel starts), since the document that loses it is being replaced.
+  Q_PROPERTY(bool pageSettled READ pageSettled NOTIFY pageSettledChanged)
 
  public:
-  ScriptChannelObject(const ScriptDispatcher& dispatcher, const std::atomic<bool>& pageTrusted)
-      : dispatcher_(dispatcher), pageTrusted_(pageTrusted) {}
+  ScriptChannelObject(const ScriptDispatcher& dispatcher, QObject& bridgeThreadContext,
+                      const PageTrust* trust, QObject* parent)
+      : QObject(parent),
+        dispatcher_(dispatcher),
+        bridgeThreadContext_(bridgeThreadContext),
+        trust_(trust) {
+    if (trust_ != nullptr) {
+      connect(trust_, &PageTrust::decided, this, &ScriptChannelObject::pageSettledChanged);
+    }
+  }
+
+  bool pageSettled() const { return trust_ == nullptr || trust_->isDecided(); }
+
+ Q_SIGNALS:
+  void pageSettledChanged();
 
  public Q_SLOTS:
   void invoke(const QString& object, const QString& method, const QJsonArray& arguments) {
-    if (!pageTrusted_) {
-      VtLog(QStringLiteral("Script call refused, the page is not the service's: %1.%2")
-                .arg(object, method));
+    if (trust_ != nullptr && !trust_->isTrusted()) {
+      const QString refusal =
+          trust_->isDecided()
+              ? QStringLiteral("Script call refused, the page is not the service's: %1.%2")
+              : QStringLiteral("Script call refused, the page is still loading: %1.%2");
+      VtLog(refusal.arg(object, method));
       return;
     }
-    dispatcher_.dispatch(object, method, arguments);
+    const ScriptDispatcher* dispatcher = &dispatcher_;
+    QMetaObject::invokeMethod(
+        &bridgeThreadContext_,
+        [dispatcher, object, method, arguments] {
+          dispatcher->dispatch(object, method, arguments);
+        },
+        Qt::QueuedConnection);
   }
 
  private:
   const ScriptDispatcher& dispatcher_;
-  const std::atomic<bool>& pageTrusted_;
+  QObject& bridgeThreadContext_;
+  const PageTrust* trust_;
 };
 
 namespace {
@@ -76,29 +105,24 @@ QString BootstrapScript(const ScriptTable& table) {
 ScriptBridge::ScriptBridge(ScriptTable table, QObject* parent)
     : QObject(parent),
       dispatcher_(std::move(table)),
-      channelObject_(std::make_unique<ScriptChannelObject>(dispatcher_, pageTrusted_)),
-      channel_(new QWebChannel(this)),
+      threadContext_(std::make_unique<QObject>()),
       bootstrap_(BootstrapScript(dispatcher_.table())) {
   thread_.setObjectName(QStringLiteral("script-bridge"));
-  channelObject_->moveToThread(&thread_);
+  threadContext_->moveToThread(&thread_);
   thread_.start();
-  channel_->registerObject(QStringLiteral("scriptBridge"), channelObject_.get());
 }
 
-// The channel lets go of the object first, then the thread ends; the object is deleted after
-// that, when no thread runs it any more.
+// Calls still queued are dropped with the thread's event loop; the context object is deleted
+// after that, when no thread runs it any more.
 ScriptBridge::~ScriptBridge() {
-  channel_->deregisterObject(channelObject_.get());
   thread_.quit();
   thread_.wait();
 }
 
-void ScriptBridge::attach(QWebEnginePage* page, std::function<bool(const QUrl&)> trusted) {
-  if (trusted) {
-    pageTrusted_ = trusted(page->url());
-    connect(page, &QWebEnginePage::urlChanged, this,
-            [this, trusted](const QUrl& url) { pageTrusted_ = trusted(url); });
-  }
+void ScriptBridge::attach(QWebEnginePage* page, const PageTrust* trust) {
+  auto* channel = new QWebChannel(page);
+  channel->registerObject(QStringLiteral("scriptBridge"),
+                          new ScriptChannelObject(dispatcher_, *threadContext_, trust, channel));
   QWebEngineScript script;
   script.setName(QStringLiteral("vintra-script-objects"));
   script.setInjectionPoint(QWebEngineScript::DocumentCreation);
@@ -106,7 +130,7 @@ void ScriptBridge::attach(QWebEnginePage* page, std::function<bool(const QUrl&)>
   script.setRunsOnSubFrames(false);
   script.setSourceCode(bootstrap_);
   page->scripts().insert(script);
-  page->setWebChannel(channel_, QWebEngineScript::MainWorld);
+  page->setWebChannel(channel, QWebEngineScript::MainWorld);
 }
 
 }  // namespace vintra

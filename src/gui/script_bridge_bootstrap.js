@@ -1,8 +1,9 @@
 // Vintra's script objects as page globals, defined before the page's own scripts run.
 // The QWebChannel client stays inside this function, so a page sees only the globals. Every method
 // sends its call to the one native channel object as invoke(object, method, arguments), where the
-// native side checks it strictly. Calls made before the channel is ready wait, in order, and go
-// out as soon as it is.
+// native side checks it strictly. Calls wait, in order, until the channel is ready and the native
+// side has decided the page's load (pageSettled), and go out as soon as both hold: a call sent
+// while the page is undecided would be refused.
 (function () {
   /*@QWEBCHANNEL_JS@*/
 
@@ -32,10 +33,16 @@
   });
 
   new QWebChannel(qt.webChannelTransport, function (channel) {
-    bridge = channel.objects.scriptBridge;
-    waiting.forEach(function (call) {
-      bridge.invoke(call[0], call[1], call[2]);
-    });
-    waiting = [];
+    var native = channel.objects.scriptBridge;
+    function sendWaitingCalls() {
+      if (bridge !== null || !native.pageSettled) return;
+      bridge = native;
+      waiting.forEach(function (call) {
+        bridge.invoke(call[0], call[1], call[2]);
+      });
+      waiting = [];
+    }
+    native.pageSettledChanged.connect(sendWaitingCalls);
+    sendWaitingCalls();
   });
 })();

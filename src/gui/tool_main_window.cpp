@@ -14,7 +14,6 @@
 #include "gui/launcher_view.h"
 #include "gui/launcher_web_page.h"
 #include "gui/script_bridge.h"
-#include "launcher/address_filter.h"
 #include "launcher/clean_command.h"
 #include "launcher/launcher_script_table.h"
 #include "launcher/launcher_size.h"
@@ -43,7 +42,7 @@ TToolMain::TToolMain(QWebEngineProfile* profile, ChildWindowOwner& owner)
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   buildMenu();
   attachScriptBridge();
-  connect(page_, &LauncherWebPage::loadedWithStatus200, this, &TToolMain::runStateScripts);
+  connect(page_, &LauncherWebPage::serviceLoadedWithStatus200, this, &TToolMain::runStateScripts);
 
   adjustSize();
   if (const QList<QScreen*> screens = QGuiApplication::screens(); !screens.isEmpty()) {
@@ -58,9 +57,7 @@ TToolMain::~TToolMain() { delete browser_; }
 
 void TToolMain::attachScriptBridge() {
   bridge_ = std::make_unique<ScriptBridge>(LauncherScriptTable(mainApp_, loginZingApp_));
-  bridge_->attach(page_, [](const QUrl& url) {
-    return AddressFilter::ForService().allowsScriptCalls(url.toString());
-  });
+  bridge_->attach(page_, &page_->trust());
 }
 
 void TToolMain::buildMenu() {

@@ -20,9 +20,9 @@ class ChildWindowOwner;
 
 // The launcher: a fixed window whose client area is a browser showing the service's pages. It
 // keeps the page state, loads the page of each step of the player's path, runs the state's
-// scripts in every page that loads with status 200, and carries a short menu. Its pages reach
-// `mainApp` and `loginZingApp` through the script bridge. Closing it only hides it; its owner
-// counts its shows and closings.
+// scripts in every page of the service that loads with status 200, and carries a short menu. The
+// service's pages, and only they, reach `mainApp` and `loginZingApp` through the script bridge.
+// Closing it only hides it; its owner counts its shows and closings.
 class TToolMain : public QMainWindow, public LauncherPages {
   Q_OBJECT
 

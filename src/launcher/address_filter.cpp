@@ -48,8 +48,13 @@ bool AddressFilter::allowsPopup(const QString& url) const {
   return IsLoopbackAddress(url, QStringLiteral("http://127.0.0.1/")) || isServiceAddress(url);
 }
 
-bool AddressFilter::allowsScriptCalls(const QString& url) const {
-  return allowsNavigation(url, /*isFormPost=*/false);
+bool AddressFilter::allowsScriptCalls(const QString& url) const { return isServiceAddress(url); }
+
+bool MayHandToDefaultBrowser(const QString& url, bool byUserAction) {
+  const QUrl parsed(url, QUrl::StrictMode);
+  const QString scheme = parsed.scheme();
+  return byUserAction && parsed.isValid() && !parsed.host().isEmpty() &&
+         (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
 }
 
 QString ExternalAddress(const QString& url) {

@@ -5,14 +5,16 @@
 
 namespace vintra {
 
-// Which addresses the launcher's browser may open itself. Everything else is refused there and
-// handed to the user's default browser.
+// Which addresses the launcher's browser may open itself, and which of its pages Vintra trusts.
+// Everything else is refused there; see MayHandToDefaultBrowser for what then goes to the user's
+// default browser.
 //
 // The service's own addresses pass when their origin (scheme, host, port) is exactly one of
 // `serviceOrigins`' origins; a look-alike such as https://vintra.attacker.example does not.
 // Loopback pages of the plain-http kind pass as well: a navigation when the address begins with
 // "http://127.0.0.1", a pop-up only when it begins with "http://127.0.0.1/"; in both cases the
-// host must really be 127.0.0.1 (not http://127.0.0.1.attacker.example).
+// host must really be 127.0.0.1 (not http://127.0.0.1.attacker.example). Only the service's own
+// origins are trusted: a loopback page may be shown, but reaches no native object.
 class AddressFilter {
  public:
   // The service's base addresses (UiBaseUrl, ApiBaseUrl).
@@ -24,14 +26,20 @@ class AddressFilter {
   bool allowsNavigation(const QString& url, bool isFormPost) const;
   // A window a page tries to open.
   bool allowsPopup(const QString& url) const;
-  // A page that may call Vintra's native objects: one the filter opens for a plain navigation.
-  // An outside page reached by a form post shows in the launcher, but must not reach them.
+  // A page that may call Vintra's native objects and receive the state scripts, which carry the
+  // service key: one at exactly one of the service's origins. Loopback pages, and outside pages
+  // reached by a form post, show in the launcher but must reach neither.
   bool allowsScriptCalls(const QString& url) const;
 
  private:
   bool isServiceAddress(const QString& url) const;
   QStringList serviceOrigins_;
 };
+
+// Whether an address the launcher's browser refused may go to the user's default browser: only a
+// web address (http or https with a host), and only when the user asked for it, by clicking a link
+// or by an action that opened a pop-up. What a page tries on its own stays refused.
+bool MayHandToDefaultBrowser(const QString& url, bool byUserAction);
 
 // A refused address as it goes to the default browser: every '"' written as "%22".
 QString ExternalAddress(const QString& url);

@@ -36,7 +36,7 @@ TEST_F(LauncherViewTest, AnUnreachablePageShowsOurOwnAndItsRetryLoadsItOnceTheSe
   EXPECT_TRUE(view().unreachablePage()->isVisible());
   EXPECT_FALSE(launcher_->MainBrowser()->isVisible());
 
-  HttpsTestServer back(port);
+  HttpsTestServer back(HttpsTestServer::Transport::Tls, port);
   const ScopedTlsPin pin(back);
   back.on("GET", kDashboardPath, [](const httplib::Request&, httplib::Response& response) {
     response.set_content("<!doctype html><title>back</title>", "text/html");

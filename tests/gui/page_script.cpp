@@ -1,7 +1,10 @@
 #include "gui/page_script.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QMouseEvent>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <memory>
 #include <optional>
 
@@ -26,6 +29,27 @@ bool WaitForScriptValue(QWebEnginePage* page, const QString& code, const QVarian
     ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(50));
   }
   return false;
+}
+
+bool ClickElement(QWebEngineView& view, const QString& elementId) {
+  const QVariantList middle =
+      EvaluateScript(view.page(),
+                     QStringLiteral("(function (e) { if (!e) return []; var r = "
+                                    "e.getBoundingClientRect(); return [r.left + r.width / 2, "
+                                    "r.top + r.height / 2]; })(document.getElementById('%1'))")
+                         .arg(elementId))
+          .toList();
+  QWidget* surface = view.focusProxy();
+  if (middle.size() != 2 || surface == nullptr) return false;
+  const QPointF at(middle[0].toDouble(), middle[1].toDouble());
+  const QPointF global = surface->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(surface, &press);
+  QCoreApplication::sendEvent(surface, &release);
+  return true;
 }
 
 }  // namespace vintra

@@ -5,6 +5,7 @@
 #include <chrono>
 
 class QWebEnginePage;
+class QWebEngineView;
 
 namespace vintra {
 
@@ -16,5 +17,9 @@ QVariant EvaluateScript(QWebEnginePage* page, const QString& code,
 // Evaluates the script again and again until it gives `expected` or the limit passes.
 bool WaitForScriptValue(QWebEnginePage* page, const QString& code, const QVariant& expected,
                         std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// Clicks the middle of the page's element with that id as the user does, with the left mouse
+// button on the view, so the page sees a user gesture. Returns false when the element is missing.
+bool ClickElement(QWebEngineView& view, const QString& elementId);
 
 }  // namespace vintra

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "gui/browser_profile.h"
+#include "gui/page_trust.h"
 #include "launcher/launcher_script_table.h"
 #include "page_waits.h"
 #include "support/fake_os_services.h"
@@ -104,6 +105,28 @@ TEST_F(ScriptBridgeTest, TheGlobalsComeBeforeThePagesFirstScriptAndEarlyCallsWai
 
   EXPECT_EQ(RunScriptAndWait(*page_, "window.firstScriptSaw").toString(),
             "object,function,true,undefined");
+  const auto calls = receivedUntil("selectServer");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].texts, QStringList{"early"});
+}
+
+// With a trust to follow, a page's calls are taken only once its load has been decided trusted: the
+// early call of a page it trusts arrives, the same call from a page it distrusts is refused.
+TEST_F(ScriptBridgeTest, WithATrustOnlyAPageItTrustsIsHeardEarlyCallsIncluded) {
+  ServeHtml(server_, "/distrusted.html", kEarlyCallPage);
+  const auto judged = std::make_unique<QWebEnginePage>(&profile_);
+  TrustPinnedCertificates(judged.get());
+  bridge_.attach(judged.get(), new PageTrust(judged.get(), [](const QUrl& url) {
+                   return url.path() == "/early.html";
+                 }));
+
+  ASSERT_TRUE(LoadAndWait(*judged, server_.url("/distrusted.html")));
+  ASSERT_TRUE(ProcessEventsUntil([] {
+    return LoggedEntries().contains(
+        "Script call refused, the page is not the service's: mainApp.selectServer");
+  })) << JoinedLines(LoggedEntries());
+  ASSERT_TRUE(LoadAndWait(*judged, server_.url("/early.html")));
+
   const auto calls = receivedUntil("selectServer");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].texts, QStringList{"early"});

@@ -22,17 +22,20 @@ namespace {
 const std::string kDashboardPath = "/clientui/hybrid/index.html";
 const std::string kLoginPath = "/clientui/hybrid/logingunny.html";
 
-// A page that records every onloaded call and every buildAction call, has a link and a pop-up to
-// an outside site, and writes one console entry.
-const std::string kRecordingPage = R"(<!doctype html><html><body>
+// A page that records every onloaded call and every buildAction call, has links to an outside site
+// and to a mail address, a button that opens a pop-up to the outside site, and writes one console
+// entry.
+const std::string kRecordingPage = R"html(<!doctype html><html><body>
 <a id="out" href="https://outside.example/a?q=&quot;x&quot;">out</a>
+<a id="mail" href="mailto:someone@example.com">mail</a>
+<button id="pop" onclick="window.open('https://outside.example/pop?x=&quot;1&quot;')">pop</button>
 <script>
   var loaded = [];
   var built = 0;
   function onloaded() { loaded.push(Array.from(arguments)); }
   function buildAction() { built++; }
   console.log("page ready");
-</script></body></html>)";
+</script></body></html>)html";
 
 class ToolMainTest : public LauncherFixture {
  protected:
@@ -110,22 +113,36 @@ TEST_F(ToolMainTest, PageAnsweringWithAnotherStatusGetsNoScript) {
   EXPECT_EQ(EvaluateScript(page(), "typeof selectServer"), "undefined");
 }
 
-TEST_F(ToolMainTest, OutsideAddressesOpenInTheDefaultBrowserAndThePageStays) {
+// Only web addresses the user asked for go to the default browser: a followed link and a pop-up the
+// user's click opened do; pop-ups a script opens by itself, and a mail address even when clicked,
+// are refused with a log line. The launcher's page stays where it is.
+TEST_F(ToolMainTest, OnlyWebAddressesTheUserAskedForOpenInTheDefaultBrowser) {
   openLauncher();
   ASSERT_TRUE(WaitForScriptValue(page(), "loaded.length", 1));
   const QUrl dashboard = page()->url();
+  const auto refusals = [] {
+    QStringList refused =
+        LoggedEntries().filter("Refused, and not handed to the default browser: ");
+    refused.sort();
+    return refused;
+  };
 
   EvaluateScript(page(), "document.getElementById('out').click()");
-  EvaluateScript(page(), "window.open('https://outside.example/pop?x=\"1\"')");
+  EvaluateScript(page(), "window.open('https://outside.example/by-script')");
   EvaluateScript(page(), "window.open('http://127.0.0.1.attacker.example/')");
+  ASSERT_TRUE(ClickElement(*launcher_->MainBrowser(), "pop"));
+  ASSERT_TRUE(ClickElement(*launcher_->MainBrowser(), "mail"));
 
-  ASSERT_TRUE(ProcessEventsUntil([&] { return shell_->opened().size() == 3; }))
-      << shell_->opened().join(" ").toStdString();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return shell_->opened().size() + refusals().size() >= 5; }))
+      << shell_->opened().join(" ").toStdString() << JoinedLines(LoggedEntries());
   QStringList opened = shell_->opened();
   opened.sort();
-  EXPECT_EQ(opened, QStringList({"http://127.0.0.1.attacker.example/",
-                                 "https://outside.example/a?q=%22x%22",
+  EXPECT_EQ(opened, QStringList({"https://outside.example/a?q=%22x%22",
                                  "https://outside.example/pop?x=%221%22"}));
+  const QString refused = "Refused, and not handed to the default browser: ";
+  EXPECT_EQ(refusals(), QStringList({refused + "http://127.0.0.1.attacker.example/",
+                                     refused + "https://outside.example/by-script",
+                                     refused + "mailto:someone@example.com"}));
   EXPECT_EQ(page()->url(), dashboard);
   EXPECT_EQ(EvaluateScript(page(), "loaded.length"), 1);
 }

@@ -15,12 +15,18 @@ constexpr char kHost[] = "127.0.0.1";
 
 }  // namespace
 
-HttpsTestServer::HttpsTestServer(int port) {
-  const service::ServiceCertificate certificate = service::MakeSelfSignedCertificate();
-  certificateSha256_ = certificate.sha256;
-  // The server takes its own references to the certificate and key.
-  server_ =
-      std::make_unique<httplib::SSLServer>(certificate.certificate.get(), certificate.key.get());
+HttpsTestServer::HttpsTestServer(Transport transport, int port) {
+  if (transport == Transport::Tls) {
+    const service::ServiceCertificate certificate = service::MakeSelfSignedCertificate();
+    certificateSha256_ = certificate.sha256;
+    scheme_ = QStringLiteral("https");
+    // The server takes its own references to the certificate and key.
+    server_ =
+        std::make_unique<httplib::SSLServer>(certificate.certificate.get(), certificate.key.get());
+  } else {
+    scheme_ = QStringLiteral("http");
+    server_ = std::make_unique<httplib::Server>();
+  }
   if (!server_->is_valid()) throw std::runtime_error("The test HTTPS server could not start");
 
   // Every method goes through one dispatcher, so handlers may be added while the server runs.
@@ -67,7 +73,7 @@ void HttpsTestServer::setResponseDelay(std::chrono::milliseconds delay) {
 }
 
 QString HttpsTestServer::origin() const {
-  return QStringLiteral("https://%1:%2").arg(QLatin1String(kHost)).arg(port_);
+  return QStringLiteral("%1://%2:%3").arg(scheme_, QLatin1String(kHost)).arg(port_);
 }
 
 QString HttpsTestServer::url(const std::string& path) const {

@@ -28,6 +28,7 @@ struct RecordedRequest {
 // free port from construction, answers on background threads, and stops in the destructor. Tests
 // add handlers per method and exact path at any time; other requests get 404. Every request is
 // recorded before its handler runs, so a client that got an answer finds its request in the log.
+// Made with Transport::PlainHttp it is the same server without TLS, at http://127.0.0.1:PORT.
 //   HttpsTestServer server;
 //   server.on("GET", "/a.bin", [](const httplib::Request&, httplib::Response& r) {
 //     r.set_content("abc", "application/octet-stream"); });
@@ -36,9 +37,10 @@ struct RecordedRequest {
 class HttpsTestServer {
  public:
   using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+  enum class Transport { Tls, PlainHttp };
 
   // Listens on a free port, or on the port given (to bring a server back where another was).
-  explicit HttpsTestServer(int port = 0);
+  explicit HttpsTestServer(Transport transport = Transport::Tls, int port = 0);
   ~HttpsTestServer();
   HttpsTestServer(const HttpsTestServer&) = delete;
   HttpsTestServer& operator=(const HttpsTestServer&) = delete;
@@ -52,9 +54,9 @@ class HttpsTestServer {
   void setResponseDelay(std::chrono::milliseconds delay);
 
   int port() const { return port_; }
-  QString origin() const;                                           // "https://127.0.0.1:PORT"
+  QString origin() const;  // "https://127.0.0.1:PORT", or "http://127.0.0.1:PORT" when plain
   QString url(const std::string& path) const;                       // origin + path
-  QString certificateSha256() const { return certificateSha256_; }  // lower-case hex
+  QString certificateSha256() const { return certificateSha256_; }  // lower-case hex; plain: empty
 
   std::vector<RecordedRequest> requests() const;
   int requestCount(const std::string& path) const;
@@ -62,7 +64,8 @@ class HttpsTestServer {
  private:
   void dispatch(const httplib::Request& request, httplib::Response& response);
 
-  std::unique_ptr<httplib::SSLServer> server_;
+  std::unique_ptr<httplib::Server> server_;
+  QString scheme_;
   QString certificateSha256_;
   int port_ = 0;
   std::thread thread_;
