@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWebEngineView>
 #include <functional>
+#include <optional>
 
 #include "base/messages.h"
 #include "gui/launcher_fixture.h"
@@ -80,19 +81,27 @@ class RealMessageBoxesTest : public LauncherFixture {
     ZingCookies.clear();
   }
 
+  // The service with its publisher sandbox, the account "demo" / "demo123" in it, the launcher's
+  // pages and publisher hosts pointed at it.
+  struct Publisher {
+    Publisher() {
+      service.addSandboxAccount("demo", "demo123");
+      PublisherConfig config = CurrentPublisherConfig();
+      config.idHost = service.sandboxIdHost();
+      config.ssoHost = service.sandboxSsoHost();
+      scopedConfig.emplace(config);
+    }
+    QTemporaryDir folder;
+    service::test::RunningService service{folder.path(), QString(), /*publisherSandbox=*/true};
+    std::optional<ScopedPublisherConfig> scopedConfig;
+  };
+
   std::unique_ptr<MessageBoxes> fakeBoxes_;  // the fixture's, put back at the end
   ModalBoxCloser closer_;
 };
 
 TEST_F(RealMessageBoxesTest, AWrongPasswordBoxClosedLeavesTheLauncherAndTheRightPasswordGoesOn) {
-  QTemporaryDir serviceFolder;
-  service::test::RunningService publisher(serviceFolder.path(), QString(),
-                                          /*publisherSandbox=*/true);
-  publisher.addSandboxAccount("demo", "demo123");
-  PublisherConfig config = CurrentPublisherConfig();
-  config.idHost = publisher.sandboxIdHost();
-  config.ssoHost = publisher.sandboxSsoHost();
-  const ScopedPublisherConfig scopedConfig(config);
+  const Publisher publisher;
 
   TToolMain& launcher = openLauncher();
   launcher.LoadGunnyLoginForm("0", "", "true");
@@ -116,14 +125,7 @@ TEST_F(RealMessageBoxesTest, AWrongPasswordBoxClosedLeavesTheLauncherAndTheRight
 // After three wrong passwords the publisher asks for a captcha: the box says so, the login page
 // comes back with the captcha picture, and the captcha with the right password logs in.
 TEST_F(RealMessageBoxesTest, TheCaptchaAfterWrongPasswordsLeadsToTheServerList) {
-  QTemporaryDir serviceFolder;
-  service::test::RunningService publisher(serviceFolder.path(), QString(),
-                                          /*publisherSandbox=*/true);
-  publisher.addSandboxAccount("demo", "demo123");
-  PublisherConfig config = CurrentPublisherConfig();
-  config.idHost = publisher.sandboxIdHost();
-  config.ssoHost = publisher.sandboxSsoHost();
-  const ScopedPublisherConfig scopedConfig(config);
+  Publisher publisher;
   TToolMain& launcher = openLauncher();
   launcher.LoadGunnyLoginForm("0", "", "true");
 
@@ -141,7 +143,7 @@ TEST_F(RealMessageBoxesTest, TheCaptchaAfterWrongPasswordsLeadsToTheServerList) 
   ASSERT_TRUE(RunEventLoopUntil([&] { return page()->url().query().contains("err=2005"); }));
   ASSERT_TRUE(WaitForScriptValue(page(), "typeof sendLogin", QStringLiteral("function")));
   EXPECT_TRUE(WaitForScriptValue(page(), "document.getElementById('captcha-block').hidden", false));
-  const QString captcha = publisher.store().sandboxAccount("demo")->captchaText;
+  const QString captcha = publisher.service.store().sandboxAccount("demo")->captchaText;
   EvaluateScript(page(), QStringLiteral("sendLogin('demo', 'demo123', '%1', 1);").arg(captcha));
   EXPECT_TRUE(RunEventLoopUntil([&] { return launcher.State() == TMainState::ServerSelect; }))
       << JoinedLines(LoggedEntries());

@@ -97,15 +97,8 @@ TEST_F(FileDownloadTest, FollowsRedirectsAndKeepsOnlyTheLastBody) {
 
 TEST_F(FileDownloadTest, OnlyHttpsIsDownloadedAndOnlyHttpsRedirectsAreFollowed) {
   LoopbackListener plain;
-  const auto redirect = [this](const std::string& from, const QString& to) {
-    server_.on("GET", from,
-               [target = to.toStdString()](const httplib::Request&, httplib::Response& response) {
-                 response.set_redirect(target);
-                 response.set_content("moved", "text/plain");
-               });
-  };
-  redirect("/to-http", plain.httpUrl("/file"));
-  redirect("/to-file", QStringLiteral("file:///etc/passwd"));
+  server_.redirect("/to-http", plain.httpUrl("/file"));
+  server_.redirect("/to-file", QStringLiteral("file:///etc/passwd"));
   const std::pair<const char*, QString> downloads[] = {
       {"a plain http address", plain.httpUrl("/file")},
       {"a redirect to plain http", server_.url("/to-http")},

@@ -197,15 +197,8 @@ TEST_F(VintraIdHttpTest, ARedirectLoopEndsAfterFifteenHops) {
 
 TEST_F(VintraIdHttpTest, OnlyHttpsIsSpokenForTheRequestAndEveryRedirect) {
   LoopbackListener plain;
-  const auto redirect = [this](const std::string& from, const QString& to) {
-    server_.on("GET", from,
-               [target = to.toStdString()](const httplib::Request&, httplib::Response& response) {
-                 response.set_redirect(target);
-                 response.set_content("moved", "text/plain");
-               });
-  };
-  redirect("/to-http", plain.httpUrl("/page"));
-  redirect("/to-file", QStringLiteral("file:///etc/passwd"));
+  server_.redirect("/to-http", plain.httpUrl("/page"));
+  server_.redirect("/to-file", QStringLiteral("file:///etc/passwd"));
   const std::pair<const char*, QString> requests[] = {
       {"a plain http address", plain.httpUrl("/page")},
       {"a redirect to plain http", server_.url("/to-http")},

@@ -60,6 +60,14 @@ void HttpsTestServer::on(const std::string& method, const std::string& path, Han
   handlers_[{method, path}] = std::move(handler);
 }
 
+void HttpsTestServer::redirect(const std::string& path, const QString& to) {
+  on("GET", path,
+     [target = to.toStdString()](const httplib::Request&, httplib::Response& response) {
+       response.set_redirect(target);
+       response.set_content("moved", "text/plain");
+     });
+}
+
 void HttpsTestServer::serve(const std::string& path, const std::string& body, int status) {
   on("GET", path, [body, status](const httplib::Request&, httplib::Response& response) {
     response.status = status;

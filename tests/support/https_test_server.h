@@ -50,6 +50,8 @@ class HttpsTestServer {
   void on(const std::string& method, const std::string& path, Handler handler);
   // Answers GET path with the body (status 200, or the one given).
   void serve(const std::string& path, const std::string& body, int status = 200);
+  // Answers GET path with a redirect to the address.
+  void redirect(const std::string& path, const QString& to);
   // Waits this long before handling each following request.
   void setResponseDelay(std::chrono::milliseconds delay);
 
