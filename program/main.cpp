@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QMessageBox>
 #include <QWebEngineProfile>
 #include <cstdio>
 #include <memory>
@@ -9,13 +10,17 @@
 #include "app/master_form.h"
 #include "base/command_line.h"
 #include "base/error.h"
+#include "base/messages.h"
 #include "base/settings.h"
 #include "gui/browser_engine_output.h"
 #include "gui/browser_profile.h"
+#include "game/tool_module_calls.h"
 #include "gui/desktop_shell.h"
+#include "gui/flash_player_scheme.h"
 #include "gui/guarded_application.h"
 #include "gui/keep_awake.h"
 #include "gui/qt_message_boxes.h"
+#include "gui/ruffle_players.h"
 #include "ports/os_services.h"
 #include "storage/log_file.h"
 
@@ -32,12 +37,30 @@ void CreateVintraFolders() {
   QDir().mkpath(QDir(vintra::osServices().documentsFolder()).filePath(QStringLiteral("Vintra")));
 }
 
+// The Flash player code is looked up once, before any window: without it no game can be played,
+// so Vintra does not start. False (after saying why) when it is missing or unreadable.
+bool InstallFlashPlayers() {
+  using namespace vintra;
+  try {
+    auto players = std::make_unique<RufflePlayers>(ToolModuleHostFunctions());
+    players->SetPlayerCode(PlayerCodeFolder());
+    installFlashPlayers(std::move(players));
+    return true;
+  } catch (const Error& error) {
+    std::fprintf(stderr, "vintra: %s\n", error.what());
+    QMessageBox::critical(nullptr, QApplication::applicationName(),
+                          MsgFlashPlayerMissing + QStringLiteral("\r\n\r\n") + error.message());
+    return false;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace vintra;
   AllowBrowserAsRoot();
   QuietBrowserEngineOutput();
+  FlashPlayerScheme::Register();
   QLocale::setDefault(QLocale(QStringLiteral("vi")));
   GuardedApplication application(argc, argv);
   // The application title. Only the name is set: an explicit display name would be appended to
@@ -51,6 +74,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   InstallLogFile();
+  if (!InstallFlashPlayers()) return 1;
 
   const KeepAwake keepAwake;
   CreateVintraFolders();
@@ -67,5 +91,6 @@ int main(int argc, char** argv) {
     exitCode = QApplication::exec();
     installMessageBoxes(nullptr);
   }
+  installFlashPlayers(nullptr);
   return exitCode;
 }

@@ -50,4 +50,10 @@ class FileError : public Error {
   explicit FileError(const QString& message) : Error("FileError", message) {}
 };
 
+// A Flash player asked for something it cannot do.
+class PlayerError : public Error {
+ public:
+  explicit PlayerError(const QString& message) : Error("PlayerError", message) {}
+};
+
 }  // namespace vintra

@@ -41,4 +41,7 @@ const QString MsgGameStartFailed =
     TToolMessages::format(QStringLiteral("Khởi động game thất bại\\nVui lòng báo lỗi thông qua "
                                          "tính năng [Báo Lỗi] hoặc liên hệ admin để được hỗ trợ."));
 
+const QString MsgFlashPlayerMissing = TToolMessages::format(
+    QStringLiteral("Không khởi động được Vintra: thiếu trình phát Flash.\\nHãy cài đặt lại Vintra."));
+
 }  // namespace vintra

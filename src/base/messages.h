@@ -27,5 +27,7 @@ extern const QString MsgUpdaterFailed;
 extern const QString MsgAccountNotSaved;
 extern const QString MsgUnexpectedError;
 extern const QString MsgGameStartFailed;
+// Vintra's own: the Flash player code is missing or unreadable; the file error follows it.
+extern const QString MsgFlashPlayerMissing;
 
 }  // namespace vintra

@@ -3,6 +3,7 @@
 #include <QThreadPool>
 
 #include "gui/browser_engine_output.h"
+#include "gui/flash_player_scheme.h"
 #include "gui/guarded_application.h"
 #include "storage/log_file.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   vintra::QuietBrowserEngineOutput();
+  vintra::FlashPlayerScheme::Register();
   vintra::GuardedApplication app(argc, argv);
   vintra::InstallLogFile();
   const int result = RUN_ALL_TESTS();
