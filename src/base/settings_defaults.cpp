@@ -56,6 +56,8 @@ constexpr auto kSettings = std::to_array<SettingDefinition>({
     {"publisher.captchaToken", "0a72db6649c3ba868a33599a69d03d93", kFormValue},
     {"publisher.track", "kM7W1BjsT311fk2tZltXaKE8xj8Q5c4I", kText},
     {"publisher.pinnedSha256", "", kText},
+    // The game host's "config.xml" of a server, the movie's "config": "%1" is the server id.
+    {"publisher.gameConfigUrl", "https://s%1.gn.zing.vn/config.xml", kText},
 
     // The folder of the Flash player code (empty: "flash-player" beside the program).
     {"player.codeFolder", "", kText},
