@@ -9,8 +9,9 @@ class FlashVars {
 		}
 	}
 
-	public function get(name:String, fallback:String = ""):String {
-		return values.exists(name) ? values.get(name) : fallback;
+	/** The variable's text, empty when it is missing. **/
+	public function get(name:String):String {
+		return values.exists(name) ? values.get(name) : "";
 	}
 
 	/** A whole number, or the fallback when the variable is missing or not a number. **/

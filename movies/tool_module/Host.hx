@@ -7,18 +7,12 @@ class Host {
 
 	public function new() {}
 
-	public function available():Bool {
-		return ExternalInterface.available;
-	}
-
-	/** Exports a function to the page; false when the page does not let the movie script it. **/
-	public function export(name:String, handler:String->Dynamic):Bool {
+	/** Exports a function to the page, unless the page does not let the movie script it. **/
+	public function export(name:String, handler:Dynamic->Dynamic):Void {
+		if (!ExternalInterface.available) return;
 		try {
 			ExternalInterface.addCallback(name, handler);
-			return true;
-		} catch (error:Dynamic) {
-			return false;
-		}
+		} catch (error:Dynamic) {}
 	}
 
 	public function sendEvent(event:String, data:Dynamic):String {
