@@ -17,6 +17,9 @@ std::span<const CliCommand> AllCommands() {
       CliCommand{"resources", "DIR BASEURL",
                  "print the resource list (names, MD5 digests, addresses) of a folder",
                  RunResources},
+      CliCommand{"encrypt-movie", "PLAIN OUT",
+                 "encipher a plain movie into the game movie format (proxyv2.bin)",
+                 RunEncryptMovie},
   };
   return kCommands;
 }

@@ -11,5 +11,6 @@ int RunMd5(const QStringList& arguments, CliOutput& output);
 int RunPacket(const QStringList& arguments, CliOutput& output);
 int RunSettings(const QStringList& arguments, CliOutput& output);
 int RunResources(const QStringList& arguments, CliOutput& output);
+int RunEncryptMovie(const QStringList& arguments, CliOutput& output);
 
 }  // namespace vintra::cli

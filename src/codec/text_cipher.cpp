@@ -23,14 +23,18 @@ int KeySizeOf(const QByteArray& key) { return static_cast<int>(key.size() * 8); 
 }  // namespace
 
 QString EncryptText(const QString& text, const QByteArray& key, const QByteArray& vector) {
-  return ToBase64(TAES::Encrypt(text.toUtf8(), key, KeySizeOf(key), vector, TChainingMode::cmCBC,
-                                TPaddingMode::pmPKCS7));
+  return ToBase64(EncryptBytes(text.toUtf8(), key, vector));
 }
 
 // Deciphered bytes that are not valid UTF-8 decode with U+FFFD in place of each bad sequence;
 // callers judge the text itself.
 QString DecryptText(const QString& base64, const QByteArray& key, const QByteArray& vector) {
   return QString::fromUtf8(DecryptBytes(FromBase64(base64), key, vector));
+}
+
+QByteArray EncryptBytes(const QByteArray& data, const QByteArray& key, const QByteArray& vector) {
+  return TAES::Encrypt(data, key, KeySizeOf(key), vector, TChainingMode::cmCBC,
+                       TPaddingMode::pmPKCS7);
 }
 
 QByteArray DecryptBytes(const QByteArray& data, const QByteArray& key, const QByteArray& vector) {

@@ -11,6 +11,7 @@ namespace vintra {
 // and comes out as one line of standard Base64.
 QString EncryptText(const QString& text, const QByteArray& key, const QByteArray& vector);
 QString DecryptText(const QString& base64, const QByteArray& key, const QByteArray& vector);
+QByteArray EncryptBytes(const QByteArray& data, const QByteArray& key, const QByteArray& vector);
 QByteArray DecryptBytes(const QByteArray& data, const QByteArray& key, const QByteArray& vector);
 // Deciphers in place when `data` is not shared, as for bytes just read from a file.
 QByteArray DecryptBytes(QByteArray&& data, const QByteArray& key, const QByteArray& vector);

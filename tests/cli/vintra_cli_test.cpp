@@ -33,7 +33,8 @@ class VintraCliTest : public testing::Test {
 TEST_F(VintraCliTest, HelpListsEveryCommandAndUnknownCommandsAreRefused) {
   const CliRun help = RunVintraCli({QStringLiteral("--help")});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* command : {"log", "data", "account", "md5", "packet", "settings"}) {
+  for (const char* command :
+       {"log", "data", "account", "md5", "packet", "settings", "resources", "encrypt-movie"}) {
     EXPECT_TRUE(help.out.contains(QLatin1String(command))) << command;
   }
   const CliRun unknown = RunVintraCli({QStringLiteral("frobnicate")});

@@ -94,6 +94,19 @@ TEST(DecryptBytesTest, DeciphersWithTheKeySizeOfTheKey) {
   EXPECT_THROW(DecryptBytes(QByteArray(32, 'x'), QByteArray(20, 'k'), kVector), CryptoError);
 }
 
+TEST(EncryptBytesTest, EnciphersWithTheKeySizeOfTheKeyAndPadsEveryLength) {
+  for (const QByteArray& key : {kKey128, QByteArray(24, 'k'), kKey256}) {
+    for (const qsizetype length : {0, 1, 15, 16, 17, 100}) {
+      const QByteArray data(length, 'd');
+      const QByteArray crypt = EncryptBytes(data, key, kVector);
+      EXPECT_EQ(crypt, TAES::Encrypt(data, key, static_cast<int>(key.size() * 8), kVector,
+                                     TChainingMode::cmCBC, TPaddingMode::pmPKCS7));
+      EXPECT_EQ(crypt.size(), (length / 16 + 1) * 16) << length;
+      EXPECT_EQ(DecryptBytes(crypt, key, kVector), data);
+    }
+  }
+}
+
 // The examples of RFC 4648, section 10.
 TEST(Base64Test, EncodesAndDecodesTheRfcExamples) {
   const struct {
