@@ -12,6 +12,7 @@
 #include "base/client_version.h"
 #include "base/messages.h"
 #include "base/unhandled_error.h"
+#include "gui/game_client_form.h"
 #include "gui/guarded_application.h"
 #include "gui/tool_main_window.h"
 #include "launcher/notice_owner.h"
@@ -72,11 +73,13 @@ void TMasterForm::OnChildClose() {
 }
 
 void TMasterForm::NotiAndQuit(const QString& content) {
+  if (TGameClient* game = CurrentGameClient()) game->StopGame();
   messageBoxes().showInformation(content, QStringLiteral("Vintra 2022"));
   endProcess_(0);
 }
 
 void TMasterForm::OnAppException(const QObject* sender, const std::exception_ptr& error) {
+  if (TGameClient* game = CurrentGameClient()) game->StopGame();
   const QString senderType =
       sender != nullptr ? QString::fromLatin1(sender->metaObject()->className()) : QString();
   LogUnhandledError(senderType, error);
@@ -84,9 +87,16 @@ void TMasterForm::OnAppException(const QObject* sender, const std::exception_ptr
 }
 
 QWidget* TMasterForm::NoticeOwnerWindow() {
-  // Game windows are not part of this program yet, so none is ever showing.
+  TGameClient* game = CurrentGameClient();
   const bool launcherShowing = toolMain_ && toolMain_->isVisible();
-  if (ChooseNoticeOwner(false, launcherShowing) == NoticeOwner::Launcher) return toolMain_;
+  switch (ChooseNoticeOwner(game != nullptr && game->isVisible(), launcherShowing)) {
+    case NoticeOwner::GameWindow:
+      return game;
+    case NoticeOwner::Launcher:
+      return toolMain_;
+    case NoticeOwner::MasterForm:
+      break;
+  }
   return this;
 }
 

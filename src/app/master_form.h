@@ -37,13 +37,15 @@ class TMasterForm : public QWidget, public ChildWindowOwner {
   QWidget& ownerWidget() override { return *this; }
   void OnChildCreate() override;
   void OnChildClose() override;
-  // Shows the content in an information box captioned "Vintra 2022", then ends the process with
-  // exit code 0.
+  // Stops the current game window's game, shows the content in an information box captioned
+  // "Vintra 2022", then ends the process with exit code 0.
   void NotiAndQuit(const QString& content);
-  // Logs the error ("Unhandled Error in ...") and ends the process with MsgUnexpectedError.
+  // Stops the current game window's game, logs the error ("Unhandled Error in ...") and ends the
+  // process with MsgUnexpectedError.
   void OnAppException(const QObject* sender, const std::exception_ptr& error);
 
-  // The window that owns NotiAndQuit's box: the launcher when it is showing, else this form.
+  // The window that owns NotiAndQuit's box: the current game window when it is showing, else the
+  // launcher when it is showing, else this form.
   QWidget* NoticeOwnerWindow();
 
   static void QuitEventLoop(int exitCode);

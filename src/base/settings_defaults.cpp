@@ -59,6 +59,9 @@ constexpr auto kSettings = std::to_array<SettingDefinition>({
     // The game host's "config.xml" of a server, the movie's "config": "%1" is the server id.
     {"publisher.gameConfigUrl", "https://s%1.gn.zing.vn/config.xml", kText},
 
+    // The plain game movie that the development switch -local plays.
+    {"game.developmentMovie", "DDTLoader.swf", kText},
+
     // The folder of the Flash player code (empty: "flash-player" beside the program).
     {"player.codeFolder", "", kText},
 });

@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/process_settings.h"
 #include "gui/child_window_owner.h"
+#include "gui/game_client_form.h"
 #include "gui/launcher_view.h"
 #include "gui/launcher_web_page.h"
 #include "gui/script_bridge.h"
@@ -23,6 +24,7 @@
 #include "launcher/window_captions.h"
 #include "login/login_values.h"
 #include "remote/remote_resource_manager.h"
+#include "storage/resource_manager.h"
 
 namespace vintra {
 
@@ -56,7 +58,7 @@ TToolMain::TToolMain(QWebEngineProfile* profile, ChildWindowOwner& owner)
 TToolMain::~TToolMain() { delete browser_; }
 
 void TToolMain::attachScriptBridge() {
-  bridge_ = std::make_unique<ScriptBridge>(LauncherScriptTable(mainApp_, loginZingApp_));
+  bridge_ = std::make_unique<ScriptBridge>(LauncherScriptTable(mainApp_, loginZingApp_, serverApp_));
   bridge_->attach(page_, &page_->trust());
 }
 
@@ -89,6 +91,17 @@ void TToolMain::LoadServerSelector() {
 
 void TToolMain::EnterGameFromLocal(const QString& username) {
   EnterGameWithSavedAccount(*this, username);
+}
+
+void TToolMain::OpenGameClient() {
+  const QPointer<TToolMain> self(this);
+  auto* game = new TGameClient(owner_, TResourceManager::Instance(), [self] {
+    if (!self) return;
+    self->show();
+    self->LoadServerSelector();
+  });
+  SetCurrentGameClient(game);
+  close();
 }
 
 void TToolMain::loadPage(const PageRequest& request) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include "launcher/game_server_extension.h"
 #include "launcher/launcher_pages.h"
 #include "launcher/login_zing_extension.h"
 #include "launcher/main_extension.h"
@@ -21,7 +22,8 @@ class ChildWindowOwner;
 // The launcher: a fixed window whose client area is a browser showing the service's pages. It
 // keeps the page state, loads the page of each step of the player's path, runs the state's
 // scripts in every page of the service that loads with status 200, and carries a short menu. The
-// service's pages, and only they, reach `mainApp` and `loginZingApp` through the script bridge.
+// service's pages, and only they, reach `mainApp`, `loginZingApp` and `serverApp` through the
+// script bridge.
 // Closing it only hides it; its owner counts its shows and closings.
 class TToolMain : public QMainWindow, public LauncherPages {
   Q_OBJECT
@@ -40,6 +42,8 @@ class TToolMain : public QMainWindow, public LauncherPages {
   void LoadLoginCloneForm() override;
   void LoadServerSelector() override;
   void EnterGameFromLocal(const QString& username) override;
+  // Opens a game window as the current one and closes (hides) the launcher.
+  void OpenGameClient() override;
   void LoadCloudPage();
 
   QWebEngineView* MainBrowser() const { return browser_; }
@@ -61,6 +65,7 @@ class TToolMain : public QMainWindow, public LauncherPages {
   std::atomic<std::uint64_t> pageNumber_{0};
   TMainExtension mainApp_{*this};
   TLoginZingExtension loginZingApp_{*this};
+  TGameServerExtension serverApp_{*this};
   // Last, so it goes first: no call reaches the extensions once it is gone.
   std::unique_ptr<ScriptBridge> bridge_;
 };

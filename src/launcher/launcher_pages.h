@@ -26,6 +26,8 @@ class LauncherPages {
   virtual void LoadServerSelector() = 0;
   // Goes on with a saved account: its cookies lead to the server selector, none to the login page.
   virtual void EnterGameFromLocal(const QString& username) = 0;
+  // Opens a game window with the current login values and closes the launcher.
+  virtual void OpenGameClient() = 0;
 };
 
 }  // namespace vintra

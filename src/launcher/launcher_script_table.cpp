@@ -2,7 +2,8 @@
 
 namespace vintra {
 
-ScriptTable LauncherScriptTable(TMainExtension& mainApp, TLoginZingExtension& loginZingApp) {
+ScriptTable LauncherScriptTable(TMainExtension& mainApp, TLoginZingExtension& loginZingApp,
+                                TGameServerExtension& serverApp) {
   constexpr auto kText = ScriptArgKind::Text;
   constexpr auto kInteger = ScriptArgKind::Integer;
   return {
@@ -24,7 +25,10 @@ ScriptTable LauncherScriptTable(TMainExtension& mainApp, TLoginZingExtension& lo
          loginZingApp.login(call.text(0), call.text(1), call.text(2), call.integer(3));
        }},
       {"autoCloneApp", "autoClone", {kText}, {}},
-      {"serverApp", "join", {kText}, {}},
+      {"serverApp",
+       "join",
+       {kText},
+       [&serverApp](const ScriptCall& call) { serverApp.join(call.text(0)); }},
       {"bossApp", "loadConfigList", {}, {}},
       {"bossApp", "loadConfig", {}, {}},
       {"bossApp", "createConfig", {}, {}},

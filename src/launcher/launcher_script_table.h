@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launcher/game_server_extension.h"
 #include "launcher/login_zing_extension.h"
 #include "launcher/main_extension.h"
 #include "launcher/script_objects.h"
@@ -7,8 +8,9 @@
 namespace vintra {
 
 // The launcher's script objects, in the order pages get them: mainApp, loginZingApp,
-// autoCloneApp, serverApp, bossApp. Rows of mainApp and loginZingApp run on the extensions given,
-// which must outlive the table; the other objects have no native side yet.
-ScriptTable LauncherScriptTable(TMainExtension& mainApp, TLoginZingExtension& loginZingApp);
+// autoCloneApp, serverApp, bossApp. Rows of mainApp, loginZingApp and serverApp run on the
+// extensions given, which must outlive the table; the other objects have no native side yet.
+ScriptTable LauncherScriptTable(TMainExtension& mainApp, TLoginZingExtension& loginZingApp,
+                                TGameServerExtension& serverApp);
 
 }  // namespace vintra

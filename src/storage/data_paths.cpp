@@ -18,6 +18,7 @@ constexpr QLatin1String kDataBackupFileName("Data_Backup_221018.vt");
 constexpr QLatin1String kAccountsFolderName("Configs");
 constexpr QLatin1String kBrowserProfileFolderName("EBWebView");
 constexpr QLatin1String kBrowserCacheFolderName("cache");
+constexpr QLatin1String kGameMovieFileName("proxyv2.bin");
 constexpr QLatin1String kLogFilePrefix("logs-");
 constexpr QLatin1String kLogFileSuffix(".txt");
 
@@ -32,6 +33,8 @@ QString DataFilePath() { return InFolder(VintraFolder(), kDataFileName); }
 QString DataBackupFilePath() { return InFolder(VintraFolder(), kDataBackupFileName); }
 
 QString AccountsFolder() { return InFolder(VintraFolder(), kAccountsFolderName); }
+
+QString GameMoviePath() { return InFolder(VintraFolder(), kGameMovieFileName); }
 
 // A long account name makes an encoded name that no file system takes as a file name; such an
 // account is kept under a digest of its encoded name instead. The prefix keeps those names apart

@@ -19,6 +19,8 @@ QString AccountFilePath(const QString& encodedName);
 // given Vintra folder.
 QString BrowserProfileFolder(const QString& vintraFolder);
 QString BrowserCacheFolder(const QString& vintraFolder);
+// The enciphered game movie, one of the game resource files.
+QString GameMoviePath();
 // The name of the log file of one session: logs-<session id>.txt.
 QString LogFileName(const QString& sessionId);
 

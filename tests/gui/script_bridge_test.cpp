@@ -47,7 +47,7 @@ class ScriptBridgeTest : public testing::Test {
 
   // The launcher's table, whose mainApp rows record their calls instead.
   ScriptTable recordingTable() {
-    ScriptTable table = LauncherScriptTable(mainApp_, loginZingApp_);
+    ScriptTable table = LauncherScriptTable(mainApp_, loginZingApp_, serverApp_);
     for (ScriptMethodRow& row : table) {
       if (row.object != "mainApp") continue;
       row.handler = [this](const ScriptCall& call) {
@@ -83,6 +83,7 @@ class ScriptBridgeTest : public testing::Test {
   RecordingLauncherPages pages_;
   TMainExtension mainApp_{pages_};
   TLoginZingExtension loginZingApp_{pages_};
+  TGameServerExtension serverApp_{pages_};
 
   QWebEngineProfile profile_;
   ScriptBridge bridge_{recordingTable()};

@@ -81,7 +81,8 @@ TEST_F(MainExtensionTest, OnAnyOtherPageEveryMethodDoesNothing) {
 
 TEST_F(MainExtensionTest, EachRowOfTheScriptTableRunsTheMethodOfItsName) {
   TLoginZingExtension loginZingApp(pages_);
-  const ScriptDispatcher dispatcher(LauncherScriptTable(extension_, loginZingApp));
+  TGameServerExtension serverApp(pages_);
+  const ScriptDispatcher dispatcher(LauncherScriptTable(extension_, loginZingApp, serverApp));
   const struct {
     const char* method;
     QJsonArray arguments;

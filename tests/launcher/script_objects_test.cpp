@@ -17,7 +17,8 @@ const ScriptTable& LauncherTable() {
   static RecordingLauncherPages pages;
   static TMainExtension mainApp(pages);
   static TLoginZingExtension loginZingApp(pages);
-  static const ScriptTable table = LauncherScriptTable(mainApp, loginZingApp);
+  static TGameServerExtension serverApp(pages);
+  static const ScriptTable table = LauncherScriptTable(mainApp, loginZingApp, serverApp);
   return table;
 }
 

@@ -37,6 +37,7 @@ class RecordingLauncherPages : public LauncherPages {
   void EnterGameFromLocal(const QString& username) override {
     record(QStringLiteral("EnterGameFromLocal(%1)").arg(username));
   }
+  void OpenGameClient() override { record(QStringLiteral("OpenGameClient()")); }
 
   QStringList calls() const {
     const std::lock_guard guard(lock_);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <atomic>
+
+namespace vintra {
+
+// 1 while the auto-clone runner creates a game window for an unattended run, else 0: the window
+// passes it to the movie as its "autoClone" start-up variable, and a failed movie read is retried
+// at once while it is 1.
+inline std::atomic<int> autoRunning{0};
+
+}  // namespace vintra

@@ -1,0 +1,358 @@
+#include "gui/game_client_form.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <utility>
+
+#include "base/command_line.h"
+#include "base/error.h"
+#include "base/log.h"
+#include "base/messages.h"
+#include "base/settings.h"
+#include "base/threads.h"
+#include "game/auto_running.h"
+#include "game/game_start_values.h"
+#include "game/tool_event_bridge.h"
+#include "gui/child_window_owner.h"
+#include "login/login_values.h"
+#include "login/zing_manager.h"
+#include "ports/flash_player.h"
+#include "ports/message_box.h"
+#include "storage/data_paths.h"
+#include "storage/game_movie.h"
+#include "storage/resource_manager.h"
+#include "storage/resource_progress.h"
+
+namespace vintra {
+namespace {
+
+constexpr QSize kPlayerSize{1000, 600};
+constexpr QSize kMiniClientSize{390, 180};
+
+QPointer<TGameClient>& CurrentWindow() {
+  static QPointer<TGameClient> window;
+  return window;
+}
+
+bool SwitchPresent(const char* name) {
+  return HasCmdSwitch(QString::fromLatin1(name), QStringLiteral("="));
+}
+
+// Marks the item: checked and shown in bold, its radio siblings neither.
+void Mark(QAction* item) {
+  for (QAction* sibling : item->actionGroup()->actions()) {
+    QFont font = sibling->font();
+    font.setBold(sibling == item);
+    sibling->setFont(font);
+  }
+  item->setChecked(true);
+}
+
+QString ProgressText(const ResourceProgress& progress) {
+  return QStringLiteral("Đang cập nhật tài nguyên game %1/%2")
+      .arg(progress.index + 1)
+      .arg(progress.count);
+}
+
+}  // namespace
+
+TGameClient* CurrentGameClient() { return CurrentWindow(); }
+
+void SetCurrentGameClient(TGameClient* window) { CurrentWindow() = window; }
+
+TGameClient::TGameClient(ChildWindowOwner& owner, TResourceManager& resources,
+                         std::function<void()> backToServerSelector)
+    : QMainWindow(&owner.ownerWidget(), Qt::Window | Qt::WindowMinimizeButtonHint |
+                                            Qt::WindowCloseButtonHint),
+      owner_(owner),
+      resources_(resources),
+      backToServerSelector_(std::move(backToServerSelector)) {
+  owner_.OnChildCreate();
+  BuildMenu();
+  setCentralWidget(new QWidget(this));
+  resize(kPlayerSize.width(), kPlayerSize.height() + menuBar()->sizeHint().height());
+
+  player_ = flashPlayers().CreateControl(centralWidget());
+  player_->SetBounds(QRect(QPoint(0, 0), kPlayerSize));
+  player_->SetAllowScriptAccess(QStringLiteral("always"));
+  player_->SetWMode(QStringLiteral("Direct"));
+  player_->SetMenu(true);
+  player_->SetStandartMenu(true);
+
+  const QString flashVars = GameFlashVars(
+      {ZingUsername, ZingGameKey, ZingServerId, autoRunning.load(), QDateTime::currentDateTime()});
+  player_->SetOnFlashCall([this](const QString& request) { OnFlashCall(request); });
+  player_->SetFlashVars(flashVars);
+  player_->SetWMode(QStringLiteral("Direct"));
+  player_->SetBGColor(QStringLiteral("ffcccc"));
+  player_->SetQuality(0);
+
+  StartLoadingMovie();
+  setWindowTitle(GameCaption(ZingUsername));
+  show();
+  Place();
+  ChangeGameQuality(0);
+  if (SwitchPresent("-sdebug")) {
+    testItem_->setVisible(true);
+    testItem_->setEnabled(true);
+  }
+}
+
+TGameClient::~TGameClient() = default;
+
+void TGameClient::BuildMenu() {
+  QMenu* look = menuBar()->addMenu(QStringLiteral(" Giao diện"));
+  auto* qualities = new QActionGroup(this);
+  const QString names[3] = {QStringLiteral("Xấu"), QStringLiteral("Bình thường"), QStringLiteral("Đẹp")};
+  for (int quality = 0; quality < 3; ++quality) {
+    QAction* item = look->addAction(names[quality]);
+    item->setCheckable(true);
+    qualities->addAction(item);
+    connect(item, &QAction::triggered, this, [this, quality] { ChangeGameQuality(quality); });
+    qualityItems_[quality] = item;
+  }
+
+  changeServerItem_ = menuBar()->addAction(QStringLiteral(" Đổi server"));
+  changeServerItem_->setEnabled(false);
+  connect(changeServerItem_, &QAction::triggered, this, &TGameClient::ChangeServer);
+
+  menuBar()->addMenu(QStringLiteral("Tiện ích"));
+
+  settingsBoardItem_ = menuBar()->addAction(QStringLiteral(" Hiện Bảng Cài Đặt"));
+  settingsBoardItem_->setCheckable(true);
+  settingsBoardItem_->setChecked(true);
+  settingsBoardItem_->setEnabled(false);
+
+  QAction* cleanItem = menuBar()->addAction(QStringLiteral(" Xóa Cache"));
+  connect(cleanItem, &QAction::triggered, this, &TGameClient::CleanCaches);
+
+  testItem_ = menuBar()->addAction(QStringLiteral(" Test "));
+  testItem_->setVisible(false);
+  testItem_->setEnabled(false);
+  connect(testItem_, &QAction::triggered, this, &TGameClient::MiniSize);
+}
+
+// Centred across on the primary screen's full bounds, the whole frame centred down.
+void TGameClient::Place() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect bounds = screen->geometry();
+  move((bounds.width() - kPlayerSize.width()) / 2, (bounds.height() - frameGeometry().height()) / 2);
+}
+
+void TGameClient::StartLoadingMovie() {
+  if (SwitchPresent("-local")) {
+    InitGameFromRemote(QStringLiteral("http://127.0.0.1/DDTLoader.swf"));
+  } else if (resources_.IsLasted) {
+    VtLog(QStringLiteral("Detect all resource are updated. Begin init game directly"));
+    InitGameFromLocal();
+  } else {
+    VtLog(QStringLiteral("Resource currently updating. Add updater listener."));
+    WaitForResources();
+  }
+}
+
+// Only the latest window waits: the update's end loads the movie of this one, and its progress
+// shows here until then.
+void TGameClient::WaitForResources() {
+  resourceProgress_ = new QProgressBar(centralWidget());
+  resourceProgress_->setGeometry((kPlayerSize.width() - 500) / 2, kPlayerSize.height() / 2 - 15, 500, 30);
+  resourceProgress_->setFormat(QStringLiteral("Đang cập nhật tài nguyên game"));
+  resourceProgress_->setRange(0, 0);
+  resourceProgress_->show();
+  const QPointer<TGameClient> self(this);
+  resources_.OnProgress = [self](const ResourceProgress& progress) {
+    if (!self || self->resourceProgress_ == nullptr) return;
+    self->resourceProgress_->setFormat(ProgressText(progress) + QStringLiteral(" (%p%)"));
+    self->resourceProgress_->setRange(0, progress.expected > 0 ? 1000 : 0);
+    if (progress.expected > 0) {
+      self->resourceProgress_->setValue(static_cast<int>(progress.received * 1000 / progress.expected));
+    }
+  };
+  resources_.OnUpdated = [self] {
+    if (self) self->InitGameFromLocal();
+  };
+}
+
+void TGameClient::InitGameFromLocal() {
+  const QPointer<TGameClient> self(this);
+  runInPool([self, path = GameMoviePath(), key = Settings::instance().moviePair()] {
+    try {
+      QByteArray movie = ReadGameMovie(path, key);
+      runOnUi([self, movie = std::move(movie)] {
+        if (self) self->LoadMovie(movie);
+      });
+    } catch (const Error& error) {
+      VtLogFormat(QStringLiteral("Game movie not read: %s"), error.message());
+      if (autoRunning.load() == 1) {
+        runOnUi([self] {
+          if (self) self->InitGameFromLocal();
+        });
+      } else {
+        runOnUi([] { messageBoxes().showPlain(MsgGameStartFailed); });
+      }
+    }
+  });
+}
+
+void TGameClient::InitGameFromRemote(const QString&) {
+  const QPointer<TGameClient> self(this);
+  const QString path = Settings::instance().text(QStringLiteral("game.developmentMovie"));
+  runInPool([self, path] {
+    try {
+      QByteArray movie = ReadPlainMovie(path);
+      runOnUi([self, movie = std::move(movie)] {
+        if (self) self->LoadMovie(movie);
+      });
+    } catch (const Error& error) {
+      VtLogFormat(QStringLiteral("Development movie not read: %s"), error.message());
+    }
+  });
+}
+
+// The commands that wait for the movie are enabled even when the player refuses it; the error
+// then goes on to the application's handler.
+void TGameClient::LoadMovie(const QByteArray& movie) {
+  delete resourceProgress_;
+  resourceProgress_ = nullptr;
+  std::exception_ptr failure;
+  try {
+    if (player_) {
+      player_->LoadMovie(0, movie);
+      player_->Play();
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  settingsBoardItem_->setEnabled(true);
+  changeServerItem_->setEnabled(true);
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TGameClient::ChangeGameQuality(std::int32_t quality) {
+  static const QString names[3] = {QStringLiteral("low"), QStringLiteral("medium"), QStringLiteral("high")};
+  if (!player_ || quality < 0 || quality > 2) return;
+  player_->SetQuality2(names[quality]);
+  Mark(qualityItems_[quality]);
+}
+
+void TGameClient::StopGame() {
+  if (!player_) return;
+  player_->SetOnFlashCall({});
+  player_.reset();
+}
+
+void TGameClient::MiniSize() {
+  resize(kMiniClientSize.width(), kMiniClientSize.height() + menuBar()->height());
+}
+
+void TGameClient::InitZingCookie() {
+  Json cookies = Json::array();
+  for (const QString& cookie : ZingCookies) cookies.push_back(cookie.toStdString());
+  SendPacket(QStringLiteral("initZingCookie"), std::move(cookies));
+}
+
+// The key is asked for on the pool, so the window stays responsive; the movie gets it when it
+// comes. A failed request sends nothing.
+void TGameClient::GetGameKey(const QString& serverId) {
+  ZingServerId = serverId;
+  const QPointer<TGameClient> self(this);
+  runInPool([self, serverId, cookies = ZingCookies] {
+    try {
+      const GameKeyOutcome outcome = TZingManager::GetGameKey(serverId, cookies);
+      if (outcome.result != TZingAPIResult::Success) return;
+      runOnUi([self, key = outcome.key] {
+        ZingGameKey = key;
+        if (self) self->SendPacket(QStringLiteral("initGameKey"), key.toStdString());
+      });
+    } catch (const Error& error) {
+      VtLogFormat(QStringLiteral("Game key not read: %s"), error.message());
+    }
+  });
+}
+
+void TGameClient::SendPacket(const QString& eventName, Json eventData) {
+  if (player_) player_->CallFunction(ToolServerRequest(eventName, std::move(eventData)));
+}
+
+// A call the bridge cannot read is logged; the game goes on.
+void TGameClient::OnFlashCall(const QString& request) {
+  try {
+    OnPlayerFlashCall(request, *this, SwitchPresent("-sdebug"));
+  } catch (const Error& error) {
+    VtLogFormat(QStringLiteral("Tool event not handled: %s: %s"),
+                QString::fromStdString(error.typeName()), error.message());
+  }
+}
+
+void TGameClient::OnModuleLoaded(const QString& name) {
+  VtLogFormat(QStringLiteral("Tool module loaded: %s"), name);
+}
+
+void TGameClient::OpenWorldBossSetup() {
+  VtLog(QStringLiteral("Tool event openWorldBossSetupUI: the boss editor is not built yet"));
+}
+
+void TGameClient::SaveWorldBossConfig(const Json& settings) {
+  VtLogFormat(QStringLiteral("Tool event saveWorldBossConfig not handled yet: %s"),
+              QString::fromStdString(settings.dump()));
+}
+
+void TGameClient::SetSaleItems(const Json& items) {
+  VtLogFormat(QStringLiteral("Tool event sendSaleItemsList not handled yet: %s items"),
+              QString::number(items.size()));
+}
+
+void TGameClient::AutoCloneResult(std::int32_t code) {
+  if (code == 0) {
+    if (OnAutoSuccess) OnAutoSuccess(0);
+  } else if (OnAutoFailed) {
+    OnAutoFailed(code);
+  }
+}
+
+void TGameClient::AddDynamicMenuItem(const Json& item) {
+  VtLogFormat(QStringLiteral("Tool event addDynamicMenuItem not handled yet: %s"),
+              QString::fromStdString(item.dump()));
+}
+
+void TGameClient::UpdateDynamicMenuItem(const Json& item) {
+  VtLogFormat(QStringLiteral("Tool event updateDynamicMenuItem not handled yet: %s"),
+              QString::fromStdString(item.dump()));
+}
+
+void TGameClient::ShowNativeMessage(const QString& text) { messageBoxes().showPlain(text); }
+
+void TGameClient::closeEvent(QCloseEvent* event) {
+  if (!ForceClose && !messageBoxes().confirm(MsgConfirmQuitGame)) {
+    event->ignore();
+    return;
+  }
+  StopGame();
+  event->accept();
+  // A closed window is only hidden; closing it again is not another window gone.
+  if (std::exchange(counted_, false)) owner_.OnChildClose();
+}
+
+void TGameClient::ChangeServer() {
+  if (!messageBoxes().confirm(MsgConfirmLeaveGame)) return;
+  hide();
+  backToServerSelector_();
+  ForceClose = true;
+  close();
+}
+
+void TGameClient::CleanCaches() {
+  if (!messageBoxes().confirm(MsgConfirmClearCache)) return;
+  resources_.CleanIECache();
+  resources_.CleanTrash(60);
+  resources_.CleanBrowserData();
+  resources_.CleanFlashCache();
+}
+
+}  // namespace vintra

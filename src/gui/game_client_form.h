@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "codec/json_lookup.h"
+#include "game/tool_module_host.h"
+
+class QAction;
+class QProgressBar;
+
+namespace vintra {
+
+class ChildWindowOwner;
+class FlashPlayerControl;
+class TResourceManager;
+
+// A game window: it plays the game movie in a Flash player control with the start-up variables
+// the publisher's page would give it, answers the tool module's events, and carries the game's
+// menu. Closing asks first (unless ForceClose), stops the game and only hides the window; a new
+// game always gets a new window. UI thread only.
+class TGameClient : public QMainWindow, public ToolModuleHost {
+  Q_OBJECT
+
+ public:
+  using TAutoStatusEvent = std::function<void(std::int32_t code)>;
+
+  // Creates the window in its start-up order: placement, player, FlashVars from the login values,
+  // the movie load (or the wait for the resource update), caption, show, quality. `owner` counts
+  // the window and outlives it; `backToServerSelector` shows the launcher's server selector.
+  TGameClient(ChildWindowOwner& owner, TResourceManager& resources,
+              std::function<void()> backToServerSelector);
+  ~TGameClient() override;
+
+  // Reads and deciphers the game movie on the pool, then plays it.
+  void InitGameFromLocal();
+  // Plays the plain development movie (the setting game.developmentMovie); the address is unused.
+  void InitGameFromRemote(const QString& path);
+  void ChangeGameQuality(std::int32_t quality) override;
+  void StopGame();
+  // Shrinks the client area to 390 x 180 (the player keeps its size).
+  void MiniSize();
+  void InitZingCookie() override;
+  void GetGameKey(const QString& serverId) override;
+  // Sends one event to the tool module; without a player, nothing.
+  void SendPacket(const QString& eventName, Json eventData);
+
+  bool ForceClose = false;
+  TAutoStatusEvent OnAutoSuccess;
+  TAutoStatusEvent OnAutoFailed;
+
+  // The player control, null before creation and after StopGame.
+  FlashPlayerControl* GameClientPlayer() const { return player_.get(); }
+
+  // The tool module's other events.
+  void OnModuleLoaded(const QString& name) override;
+  void OpenWorldBossSetup() override;
+  void SaveWorldBossConfig(const Json& settings) override;
+  void SetSaleItems(const Json& items) override;
+  void AutoCloneResult(std::int32_t code) override;
+  void AddDynamicMenuItem(const Json& item) override;
+  void UpdateDynamicMenuItem(const Json& item) override;
+  void ShowNativeMessage(const QString& text) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void Place();
+  void StartLoadingMovie();
+  void WaitForResources();
+  void LoadMovie(const QByteArray& movie);
+  void OnFlashCall(const QString& request);
+  void ChangeServer();
+  void CleanCaches();
+
+  ChildWindowOwner& owner_;
+  TResourceManager& resources_;
+  std::function<void()> backToServerSelector_;
+  std::unique_ptr<FlashPlayerControl> player_;
+  QProgressBar* resourceProgress_ = nullptr;
+  QAction* qualityItems_[3] = {};
+  QAction* changeServerItem_ = nullptr;
+  QAction* settingsBoardItem_ = nullptr;
+  QAction* testItem_ = nullptr;
+  // Whether the owner still counts this window as open.
+  bool counted_ = true;
+};
+
+// The most recently created game window, null before the first.
+TGameClient* CurrentGameClient();
+void SetCurrentGameClient(TGameClient* window);
+
+}  // namespace vintra

@@ -1,0 +1,261 @@
+#include "gui/game_client_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QThreadPool>
+#include <memory>
+#include <vector>
+
+#include "app/master_form.h"
+#include "base/messages.h"
+#include "base/settings.h"
+#include "codec/flash_packet.h"
+#include "codec/text_cipher.h"
+#include "game/auto_running.h"
+#include "game/tool_event_bridge.h"
+#include "login/login_values.h"
+#include "storage/data_paths.h"
+#include "storage/resource_manager.h"
+#include "support/fake_message_boxes.h"
+#include "support/fake_os_services.h"
+#include "support/logged_entries.h"
+#include "support/scripted_flash_players.h"
+#include "support/ui_events.h"
+
+namespace vintra {
+namespace {
+
+const QByteArray kPlainMovie = QByteArrayLiteral("FWS plain movie bytes");
+
+QString ToolEvent(const QString& envelope) {
+  TFlashPacket packet = TFlashPacket::Create(QStringLiteral("_tool_client_msg"));
+  packet.AddString(envelope);
+  return packet.ToString();
+}
+
+// Game windows over the scripted player, owned by a master form that records how the process
+// would end, with the login values of a joined server.
+class GameClientTest : public testing::Test {
+ protected:
+  GameClientTest() {
+    ZingUsername = QStringLiteral("player01");
+    ZingCookies = QStringList{QStringLiteral("zsid=s1"), QStringLiteral("uin=42")};
+    ZingServerId = QStringLiteral("12");
+    ZingGameKey = QStringLiteral("K-12");
+    resources_.IsLasted = true;
+  }
+  ~GameClientTest() override {
+    // What the windows started finishes inside the test that started it.
+    settle();
+    resources_.OnUpdated = nullptr;
+    resources_.OnProgress = nullptr;
+    resources_.IsLasted = true;
+    SetCurrentGameClient(nullptr);
+    ZingUsername.clear();
+    ZingCookies.clear();
+    ZingServerId.clear();
+    ZingGameKey.clear();
+  }
+
+  TGameClient& open() {
+    windows_.push_back(new TGameClient(master_, resources_, [this] { ++serverSelectorShown_; }));
+    return *windows_.back();
+  }
+  static void writeMovie() {
+    const CipherPair key = Settings::instance().moviePair();
+    QFile file(GameMoviePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(EncryptBytes(kPlainMovie, key.key, key.vector));
+  }
+  // Lets the pool's reads and the steps they queue run.
+  static void settle() {
+    for (int round = 0; round < 3; ++round) {
+      QThreadPool::globalInstance()->waitForDone();
+      ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+    }
+  }
+  static QAction* menuItem(TGameClient& window, const QString& caption) {
+    for (QAction* item : window.findChildren<QAction*>()) {
+      if (item->text() == caption) return item;
+    }
+    ADD_FAILURE() << "no menu item " << caption.toStdString();
+    return nullptr;
+  }
+
+  ScopedOsServices os_;
+  ScopedMessageBoxes boxes_;
+  ScopedFlashPlayers players_;
+  TResourceManager& resources_ = TResourceManager::Instance();
+  std::vector<int> exitCodes_;
+  TMasterForm master_{nullptr, [this](int code) { exitCodes_.push_back(code); }};
+  std::vector<TGameClient*> windows_;  // owned by the master form
+  int serverSelectorShown_ = 0;
+};
+
+TEST_F(GameClientTest, CreationSetsUpThePlayerInOrderAndShowsTheCaption) {
+  TGameClient& window = open();
+  const ScriptedPlayerRecord& player = players_.lastControl();
+  ASSERT_EQ(player.calls.size(), 11);
+  const QString flashVars = player.calls.at(6).mid(QStringLiteral("SetFlashVars ").size());
+  EXPECT_EQ(player.calls.mid(0, 6),
+            (QStringList{"SetBounds 0,0 1000x600", "SetAllowScriptAccess always", "SetWMode Direct",
+                         "SetMenu true", "SetStandartMenu true", "SetOnFlashCall attached"}));
+  EXPECT_EQ(player.calls.mid(7), (QStringList{"SetWMode Direct", "SetBGColor ffcccc", "SetQuality 0",
+                                              "SetQuality2 low"}));
+  EXPECT_TRUE(flashVars.startsWith(QStringLiteral("user=player01&key=K-12&isGuest=False&ua=&fbapp=false&v=10950&rand=")));
+  EXPECT_TRUE(flashVars.endsWith(
+      QStringLiteral("&config=https://s12.gn.zing.vn/config.xml&desktopType=1&autoClone=0")));
+  EXPECT_EQ(player.owner, window.centralWidget());
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Vintra: pl***er01"));
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(master_.FormCount(), 1);
+  EXPECT_TRUE(menuItem(window, QStringLiteral("Xấu"))->isChecked());
+  EXPECT_TRUE(menuItem(window, QStringLiteral("Xấu"))->font().bold());
+}
+
+TEST_F(GameClientTest, TheMovieIsDecipheredAndPlayedThenTheWaitingCommandsOpen) {
+  writeMovie();
+  TGameClient& window = open();
+  EXPECT_FALSE(menuItem(window, QStringLiteral(" Đổi server"))->isEnabled());
+  settle();
+  const ScriptedPlayerRecord& player = players_.lastControl();
+  EXPECT_EQ(player.movie, kPlainMovie);
+  EXPECT_EQ(player.calls.mid(player.calls.size() - 2), (QStringList{"LoadMovie 0", "Play"}));
+  EXPECT_TRUE(menuItem(window, QStringLiteral(" Đổi server"))->isEnabled());
+  EXPECT_TRUE(menuItem(window, QStringLiteral(" Hiện Bảng Cài Đặt"))->isEnabled());
+  EXPECT_TRUE(boxes_->texts().isEmpty());
+}
+
+TEST_F(GameClientTest, AMissingMovieIsToldAndTheWindowStaysWithoutIt) {
+  TGameClient& window = open();
+  settle();
+  EXPECT_EQ(boxes_->texts(), QStringList{MsgGameStartFailed});
+  EXPECT_TRUE(players_.lastControl().movie.isEmpty());
+  EXPECT_FALSE(menuItem(window, QStringLiteral(" Đổi server"))->isEnabled());
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(GameClientTest, AnUnattendedRunRetriesTheReadUntilTheMovieIsThere) {
+  autoRunning = 1;
+  open();
+  settle();
+  writeMovie();
+  settle();
+  autoRunning = 0;
+  settle();
+  EXPECT_EQ(players_.lastControl().movie, kPlainMovie);
+  EXPECT_TRUE(players_.lastControl().calls.contains(QStringLiteral("Play")));
+  EXPECT_TRUE(players_.lastControl().calls.at(6).endsWith(QStringLiteral("&autoClone=1")));
+  EXPECT_TRUE(boxes_->texts().isEmpty());
+  EXPECT_GT(LoggedEntries().filter(QStringLiteral("Game movie not read")).size(), 1);
+}
+
+TEST_F(GameClientTest, DuringTheResourceUpdateOnlyTheLatestWindowIsLoadedWhenItEnds) {
+  writeMovie();
+  resources_.IsLasted = false;
+  TGameClient& first = open();
+  TGameClient& second = open();
+  settle();
+  EXPECT_NE(second.findChild<QProgressBar*>(), nullptr);
+  resources_.OnProgress({0, 2, 50, 100});
+  EXPECT_EQ(second.findChild<QProgressBar*>()->value(), 500);
+
+  resources_.IsLasted = true;
+  resources_.OnUpdated();
+  settle();
+  EXPECT_TRUE(players_.players().controls.at(0)->movie.isEmpty());
+  EXPECT_EQ(players_.players().controls.at(1)->movie, kPlainMovie);
+  EXPECT_EQ(second.findChild<QProgressBar*>(), nullptr);
+  EXPECT_NE(first.findChild<QProgressBar*>(), nullptr);
+}
+
+TEST_F(GameClientTest, EveryIncomingEventActsAndAnswersGoBackAsExactRequests) {
+  TGameClient& window = open();
+  ScriptedPlayerRecord& player = players_.lastControl();
+  std::vector<int> results;
+  window.OnAutoSuccess = [&](int code) { results.push_back(100 + code); };
+  window.OnAutoFailed = [&](int code) { results.push_back(code); };
+
+  player.RaiseFlashCall(ToolEvent(R"({"event":"changeGameQuality","data":{"value":2}})"));
+  EXPECT_EQ(player.calls.last(), QStringLiteral("SetQuality2 high"));
+  EXPECT_TRUE(menuItem(window, QStringLiteral("Đẹp"))->font().bold());
+  EXPECT_FALSE(menuItem(window, QStringLiteral("Xấu"))->font().bold());
+
+  player.RaiseFlashCall(ToolEvent(R"({"event":"initZingCookie","data":{}})"));
+  EXPECT_EQ(player.functionCalls().last(),
+            ToolServerRequest(QStringLiteral("initZingCookie"), Json::array({"zsid=s1", "uin=42"})));
+
+  player.RaiseFlashCall(ToolEvent(R"({"event":"showNativeMessage","data":{"value":"Xin chào\\nbạn"}})"));
+  EXPECT_EQ(boxes_->shown().back(), (ShownBox{"plain", "Xin chào\r\nbạn", {}}));
+
+  player.RaiseFlashCall(ToolEvent(R"({"event":"autoCloneResult","data":{"value":0}})"));
+  player.RaiseFlashCall(ToolEvent(R"({"event":"autoCloneResult","data":{"value":3}})"));
+  EXPECT_EQ(results, (std::vector<int>{100, 3}));
+
+  // Unknown events, a mis-cased name and a malformed call change nothing; the next event still acts.
+  const qsizetype callsBefore = player.calls.size();
+  player.RaiseFlashCall(ToolEvent(R"({"event":"ChangeGameQuality","data":{"value":1}})"));
+  player.RaiseFlashCall(ToolEvent(R"({"event":"noSuchEvent","data":{}})"));
+  player.RaiseFlashCall(QStringLiteral("<invoke name=\"_tool_client_msg\"><arguments><string>{"));
+  player.RaiseFlashCall(ToolEvent(R"({"event":"changeGameQuality"})"));
+  EXPECT_EQ(player.calls.size(), callsBefore);
+  EXPECT_EQ(LoggedEntries().filter(QStringLiteral("Tool event not handled")).size(), 2);
+  player.RaiseFlashCall(ToolEvent(R"({"event":"changeGameQuality","data":{"value":1}})"));
+  EXPECT_EQ(player.calls.last(), QStringLiteral("SetQuality2 medium"));
+}
+
+TEST_F(GameClientTest, ClosingAsksFirstThenStopsTheGameAndEndsTheLastWindow) {
+  TGameClient& window = open();
+  const std::shared_ptr<ScriptedPlayerRecord> player = players_.players().controls.back();
+
+  boxes_->queueAnswer(false);
+  window.close();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(player->deleted);
+  EXPECT_TRUE(exitCodes_.empty());
+
+  boxes_->queueAnswer(true);
+  window.close();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(player->deleted);
+  EXPECT_EQ(window.GameClientPlayer(), nullptr);
+  EXPECT_EQ(boxes_->texts(), QStringList(2, MsgConfirmQuitGame));
+  EXPECT_EQ(exitCodes_, std::vector<int>{0});
+
+  // Stopped: another stop and another event do nothing.
+  window.StopGame();
+  window.SendPacket(QStringLiteral("openMagicBag"), Json::object());
+  window.ChangeGameQuality(2);
+  EXPECT_TRUE(player->functionCalls().isEmpty());
+}
+
+TEST_F(GameClientTest, ChangingServerLeavesWithoutAskingTwiceAndShowsTheServerSelector) {
+  writeMovie();
+  TGameClient& window = open();
+  settle();
+  boxes_->queueAnswer(false);
+  menuItem(window, QStringLiteral(" Đổi server"))->trigger();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(serverSelectorShown_, 0);
+
+  boxes_->queueAnswer(true);
+  menuItem(window, QStringLiteral(" Đổi server"))->trigger();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(serverSelectorShown_, 1);
+  EXPECT_TRUE(window.ForceClose);
+  EXPECT_EQ(boxes_->texts(), QStringList(2, MsgConfirmLeaveGame));
+  EXPECT_TRUE(players_.lastControl().deleted);
+}
+
+TEST_F(GameClientTest, TheCompactSizeLeaves390By180BelowTheMenu) {
+  TGameClient& window = open();
+  window.MiniSize();
+  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+  EXPECT_EQ(window.centralWidget()->size(), QSize(390, 180));
+}
+
+}  // namespace
+}  // namespace vintra
