@@ -49,7 +49,7 @@
       player.ruffle().load(options).catch((error) => console.error("Movie not loaded: " + error));
     },
     play() {
-      if (player) player.ruffle().play();
+      if (player) player.ruffle().resume();
     },
     call(name, args) {
       if (player && typeof player[name] === "function") player[name](...args);

@@ -22,6 +22,7 @@
 #include "support/fake_message_boxes.h"
 #include "support/fake_os_services.h"
 #include "support/logged_entries.h"
+#include "support/recording_browser_data.h"
 #include "support/scripted_flash_players.h"
 #include "support/ui_events.h"
 
@@ -248,6 +249,27 @@ TEST_F(GameClientTest, ChangingServerLeavesWithoutAskingTwiceAndShowsTheServerSe
   EXPECT_TRUE(window.ForceClose);
   EXPECT_EQ(boxes_->texts(), QStringList(2, MsgConfirmLeaveGame));
   EXPECT_TRUE(players_.lastControl().deleted);
+}
+
+TEST_F(GameClientTest, CleaningCachesAsksFirst) {
+  ScopedBrowserData browser;
+  TGameClient& window = open();
+  boxes_->queueAnswer(false);
+  menuItem(window, QStringLiteral(" Xóa Cache"))->trigger();
+  EXPECT_TRUE(browser->calls().isEmpty());
+  boxes_->queueAnswer(true);
+  menuItem(window, QStringLiteral(" Xóa Cache"))->trigger();
+  EXPECT_EQ(browser->calls(), (QStringList{"clearHttpCache", "clearCookies"}));
+  EXPECT_EQ(boxes_->texts(), QStringList(2, MsgConfirmClearCache));
+}
+
+// A fatal error, or any message that ends the process, stops the game first.
+TEST_F(GameClientTest, EndingTheProcessStopsTheCurrentGame) {
+  SetCurrentGameClient(&open());
+  master_.NotiAndQuit(QStringLiteral("Hết giờ"));
+  EXPECT_TRUE(players_.lastControl().deleted);
+  EXPECT_EQ(exitCodes_, std::vector<int>{0});
+  EXPECT_EQ(boxes_->shown().back(), (ShownBox{"information", "Hết giờ", "Vintra 2022"}));
 }
 
 TEST_F(GameClientTest, TheCompactSizeLeaves390By180BelowTheMenu) {

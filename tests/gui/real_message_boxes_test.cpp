@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
-#include <functional>
 #include <optional>
 
 #include "base/messages.h"
 #include "gui/launcher_fixture.h"
+#include "gui/modal_box_closer.h"
 #include "gui/page_script.h"
 #include "gui/qt_message_boxes.h"
 #include "login/login_values.h"
@@ -21,53 +18,6 @@
 
 namespace vintra {
 namespace {
-
-// Closes every modal box shortly after it shows, as a player closes it with the window's close
-// button, and keeps the texts it closed.
-class ModalBoxCloser {
- public:
-  ModalBoxCloser() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        closed_.append(box->text());
-        box->close();
-      }
-    });
-    timer_.start(50);
-  }
-
-  const QStringList& closed() const { return closed_; }
-
- private:
-  QTimer timer_;
-  QStringList closed_;
-};
-
-// Runs the application's own event loop, as the program does (Qt quits automatically only
-// inside it), until `done` holds; then ends it. Returns false when the loop ended by itself
-// first, or after 30 seconds.
-bool RunEventLoopUntil(const std::function<bool()>& done) {
-  QObject context;
-  bool reached = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &context, [&] {
-    if (done()) {
-      reached = true;
-      QCoreApplication::exit(0);
-    }
-  });
-  poll.start(50);
-  QTimer::singleShot(std::chrono::seconds(30), &context, [] { QCoreApplication::exit(1); });
-  QCoreApplication::exec();
-  return reached;
-}
-
-// Keeps the event loop running a little, long enough for a quit that a closed box would post.
-bool EventLoopKeepsRunning() {
-  QElapsedTimer clock;
-  clock.start();
-  return RunEventLoopUntil([&] { return clock.elapsed() > 300; });
-}
 
 // The launcher with the program's own message boxes: real Qt boxes that block until closed.
 class RealMessageBoxesTest : public LauncherFixture {

@@ -1,0 +1,148 @@
+// The road from the server list to a playing game, end to end: the real service with its
+// publisher sandbox, the launcher's pages, the real Ruffle host playing the tool-module movie,
+// and the program's own message boxes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <optional>
+
+#include "base/command_line.h"
+#include "base/settings.h"
+#include "codec/flash_packet.h"
+#include "codec/text_cipher.h"
+#include "game/tool_module_calls.h"
+#include "gui/game_client_form.h"
+#include "gui/launcher_fixture.h"
+#include "gui/modal_box_closer.h"
+#include "gui/page_script.h"
+#include "gui/qt_message_boxes.h"
+#include "gui/ruffle_players.h"
+#include "login/login_values.h"
+#include "login/publisher_test_hosts.h"
+#include "service/running_service.h"
+#include "storage/data_paths.h"
+#include "support/logged_entries.h"
+
+namespace vintra {
+namespace {
+
+// The tool-module movie enciphered as the game movie, where the resource update keeps it.
+void InstallGameMovie() {
+  QFile plain(QStringLiteral(VINTRA_TOOL_MODULE_MOVIE));
+  ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+  const CipherPair key = Settings::instance().moviePair();
+  QFile movie(GameMoviePath());
+  ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+  movie.write(EncryptBytes(plain.readAll(), key.key, key.vector));
+}
+
+QString Cue(const QString& text) {
+  TFlashPacket packet = TFlashPacket::Create(QStringLiteral("_tool_cue"));
+  packet.AddString(text);
+  return packet.ToString();
+}
+
+// What the movie reports receiving, as the debug log writes it.
+QString ReceivedLine(const QString& envelope) { return QStringLiteral("[received] ") + envelope; }
+
+class GameJoinTest : public LauncherFixture {
+ protected:
+  GameJoinTest() {
+    SetRawCommandLine({QStringLiteral("vintra"), QStringLiteral("-sdebug=1")});
+    publisher_.addSandboxAccount("player01", "secret");
+    publisher_.addServer("12", "Server 12");
+    PublisherConfig config = CurrentPublisherConfig();
+    config.idHost = publisher_.sandboxIdHost();
+    config.ssoHost = publisher_.sandboxSsoHost();
+    scopedConfig_.emplace(config);
+    auto players = std::make_unique<RufflePlayers>(ToolModuleHostFunctions());
+    players->SetPlayerCode(QStringLiteral(VINTRA_FLASH_PLAYER_DIR));
+    previousPlayers_ = installFlashPlayers(std::move(players));
+    previousBoxes_ = installMessageBoxes(
+        std::make_unique<QtMessageBoxes>([this] { return master_->NoticeOwnerWindow(); }));
+  }
+  ~GameJoinTest() override {
+    if (TGameClient* game = CurrentGameClient()) game->StopGame();
+    SetCurrentGameClient(nullptr);
+    master_.reset();
+    installMessageBoxes(std::move(previousBoxes_));
+    installFlashPlayers(std::move(previousPlayers_));
+    SetRawCommandLine({QStringLiteral("vintra")});
+    ZingUsername.clear();
+    ZingCookies.clear();
+    ZingServerId.clear();
+    ZingGameKey.clear();
+  }
+
+  QTemporaryDir serviceFolder_;
+  service::test::RunningService publisher_{serviceFolder_.path(), QString(), /*publisherSandbox=*/true};
+  std::optional<ScopedPublisherConfig> scopedConfig_;
+  std::unique_ptr<FlashPlayers> previousPlayers_;
+  std::unique_ptr<MessageBoxes> previousBoxes_;
+  ModalBoxCloser closer_;
+};
+
+TEST_F(GameJoinTest, JoiningAServerPlaysTheGameAndItsToolModuleIsAnswered) {
+  InstallGameMovie();
+  TToolMain& launcher = openLauncher();
+  launcher.LoadGunnyLoginForm("0", "", "true");
+  ASSERT_TRUE(WaitForScriptValue(page(), "typeof sendLogin", QStringLiteral("function")));
+  EvaluateScript(page(), "sendLogin('Player01', 'secret', '', 1);");
+  ASSERT_TRUE(RunEventLoopUntil([&] { return launcher.State() == TMainState::ServerSelect; }))
+      << JoinedLines(LoggedEntries());
+  ASSERT_TRUE(WaitForScriptValue(page(), "typeof serverApp.join", QStringLiteral("function")));
+
+  EvaluateScript(page(), "serverApp.join('12');");
+  ASSERT_TRUE(RunEventLoopUntil([&] { return CurrentGameClient() != nullptr; }))
+      << JoinedLines(LoggedEntries());
+  TGameClient& game = *CurrentGameClient();
+  EXPECT_EQ(game.windowTitle(), QStringLiteral("Vintra: pl***er01"));
+  EXPECT_TRUE(game.isVisible());
+  EXPECT_FALSE(launcher.isVisible());
+
+  // The movie got the FlashVars of server 12, asked for the cookies and the key, and got the
+  // ones the sandbox gave.
+  QStringList cookies;
+  for (const QString& cookie : ZingCookies) cookies.append(QLatin1Char('"') + cookie + QLatin1Char('"'));
+  const QString cookieLine =
+      ReceivedLine(QStringLiteral(R"({"event":"initZingCookie","data":[%1]})").arg(cookies.join(u',')));
+  ASSERT_TRUE(RunEventLoopUntil([&] {
+    const QStringList lines = LoggedEntries();
+    return lines.contains(cookieLine) && !lines.filter(QStringLiteral("\"event\":\"initGameKey\"")).isEmpty();
+  })) << JoinedLines(LoggedEntries());
+  EXPECT_FALSE(ZingCookies.isEmpty());
+  EXPECT_TRUE(LoggedEntries().contains(
+      ReceivedLine(QStringLiteral(R"({"event":"initGameKey","data":"%1"})").arg(ZingGameKey))));
+  const QStringList flashVars = LoggedEntries().filter(QStringLiteral("[flashVars] "));
+  ASSERT_EQ(flashVars.size(), 1);
+  EXPECT_TRUE(flashVars.first().contains(QStringLiteral(R"("config":"https://s12.gn.zing.vn/config.xml")")));
+  EXPECT_TRUE(flashVars.first().contains(QStringLiteral(R"("user":"player01")")));
+
+  // The movie's own events act; unknown and mis-cased names and a malformed event change nothing,
+  // and the window goes on working after them.
+  FlashPlayerControl& player = *game.GameClientPlayer();
+  const auto qualityBold = [&](const QString& caption) {
+    for (QAction* item : game.findChildren<QAction*>()) {
+      if (item->text() == caption) return item->font().bold();
+    }
+    return false;
+  };
+  player.CallFunction(Cue(QStringLiteral("changeGameQuality")));
+  EXPECT_TRUE(RunEventLoopUntil([&] { return qualityBold(QStringLiteral("Đẹp")); }));
+  player.CallFunction(Cue(QStringLiteral(R"({"event":"ChangeGameQuality","data":{"value":0}})")));
+  player.CallFunction(Cue(QStringLiteral(R"({"event":"noSuchEvent","data":{"value":0}})")));
+  player.CallFunction(Cue(QStringLiteral(R"({"event":"changeGameQuality","data":{}})")));
+  player.CallFunction(Cue(QStringLiteral("showNativeMessage")));
+  EXPECT_TRUE(RunEventLoopUntil([&] { return !closer_.closed().isEmpty(); }));
+  EXPECT_EQ(closer_.closed(), QStringList{QStringLiteral("Xin chào\r\nVintra")});
+  EXPECT_TRUE(qualityBold(QStringLiteral("Đẹp")));
+  EXPECT_EQ(LoggedEntries().filter(QStringLiteral("Tool event not handled")).size(), 1);
+  player.CallFunction(Cue(QStringLiteral(R"({"event":"changeGameQuality","data":{"value":1}})")));
+  EXPECT_TRUE(RunEventLoopUntil([&] { return qualityBold(QStringLiteral("Bình thường")); }));
+  EXPECT_TRUE(exitCodes_.empty());
+}
+
+}  // namespace
+}  // namespace vintra

@@ -1,0 +1,41 @@
+#include "modal_box_closer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+
+namespace vintra {
+
+ModalBoxCloser::ModalBoxCloser() {
+  QObject::connect(&timer_, &QTimer::timeout, [this] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      closed_.append(box->text());
+      box->close();
+    }
+  });
+  timer_.start(50);
+}
+
+bool RunEventLoopUntil(const std::function<bool()>& done) {
+  QObject context;
+  bool reached = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &context, [&] {
+    if (done()) {
+      reached = true;
+      QCoreApplication::exit(0);
+    }
+  });
+  poll.start(50);
+  QTimer::singleShot(std::chrono::seconds(30), &context, [] { QCoreApplication::exit(1); });
+  QCoreApplication::exec();
+  return reached;
+}
+
+bool EventLoopKeepsRunning() {
+  QElapsedTimer clock;
+  clock.start();
+  return RunEventLoopUntil([&] { return clock.elapsed() > 300; });
+}
+
+}  // namespace vintra
