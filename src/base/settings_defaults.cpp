@@ -59,6 +59,8 @@ constexpr auto kSettings = std::to_array<SettingDefinition>({
     // The game host's "config.xml" of a server, the movie's "config": "%1" is the server id.
     {"publisher.gameConfigUrl", "https://s%1.gn.zing.vn/config.xml", kText},
 
+    // The longest turn time the game menu's "Tối đa" sends, in seconds.
+    {"game.turnTimeMaximum", "7", kText},
     // The plain game movie that the development switch -local plays.
     {"game.developmentMovie", "DDTLoader.swf", kText},
 

@@ -43,16 +43,6 @@ bool SwitchPresent(const char* name) {
   return HasCmdSwitch(QString::fromLatin1(name), QStringLiteral("="));
 }
 
-// Marks the item: checked and shown in bold, its radio siblings neither.
-void Mark(QAction* item) {
-  for (QAction* sibling : item->actionGroup()->actions()) {
-    QFont font = sibling->font();
-    font.setBold(sibling == item);
-    sibling->setFont(font);
-  }
-  item->setChecked(true);
-}
-
 QString ProgressText(const ResourceProgress& progress) {
   return QStringLiteral("Đang cập nhật tài nguyên game %1/%2")
       .arg(progress.index + 1)
@@ -98,44 +88,12 @@ TGameClient::TGameClient(ChildWindowOwner& owner, TResourceManager& resources,
   Place();
   ChangeGameQuality(0);
   if (SwitchPresent("-sdebug")) {
-    testItem_->setVisible(true);
-    testItem_->setEnabled(true);
+    items_.test->setVisible(true);
+    items_.test->setEnabled(true);
   }
 }
 
 TGameClient::~TGameClient() = default;
-
-void TGameClient::BuildMenu() {
-  QMenu* look = menuBar()->addMenu(QStringLiteral(" Giao diện"));
-  auto* qualities = new QActionGroup(this);
-  const QString names[3] = {QStringLiteral("Xấu"), QStringLiteral("Bình thường"), QStringLiteral("Đẹp")};
-  for (int quality = 0; quality < 3; ++quality) {
-    QAction* item = look->addAction(names[quality]);
-    item->setCheckable(true);
-    qualities->addAction(item);
-    connect(item, &QAction::triggered, this, [this, quality] { ChangeGameQuality(quality); });
-    qualityItems_[quality] = item;
-  }
-
-  changeServerItem_ = menuBar()->addAction(QStringLiteral(" Đổi server"));
-  changeServerItem_->setEnabled(false);
-  connect(changeServerItem_, &QAction::triggered, this, &TGameClient::ChangeServer);
-
-  menuBar()->addMenu(QStringLiteral("Tiện ích"));
-
-  settingsBoardItem_ = menuBar()->addAction(QStringLiteral(" Hiện Bảng Cài Đặt"));
-  settingsBoardItem_->setCheckable(true);
-  settingsBoardItem_->setChecked(true);
-  settingsBoardItem_->setEnabled(false);
-
-  QAction* cleanItem = menuBar()->addAction(QStringLiteral(" Xóa Cache"));
-  connect(cleanItem, &QAction::triggered, this, &TGameClient::CleanCaches);
-
-  testItem_ = menuBar()->addAction(QStringLiteral(" Test "));
-  testItem_->setVisible(false);
-  testItem_->setEnabled(false);
-  connect(testItem_, &QAction::triggered, this, &TGameClient::MiniSize);
-}
 
 // Centred across on the primary screen's full bounds, the whole frame centred down.
 void TGameClient::Place() {
@@ -229,8 +187,8 @@ void TGameClient::LoadMovie(const QByteArray& movie) {
   } catch (...) {
     failure = std::current_exception();
   }
-  settingsBoardItem_->setEnabled(true);
-  changeServerItem_->setEnabled(true);
+  items_.settingsBoard->setEnabled(true);
+  items_.changeServer->setEnabled(true);
   if (failure) std::rethrow_exception(failure);
 }
 
@@ -238,7 +196,7 @@ void TGameClient::ChangeGameQuality(std::int32_t quality) {
   static const QString names[3] = {QStringLiteral("low"), QStringLiteral("medium"), QStringLiteral("high")};
   if (!player_ || quality < 0 || quality > 2) return;
   player_->SetQuality2(names[quality]);
-  Mark(qualityItems_[quality]);
+  Mark(items_.quality[quality]);
 }
 
 void TGameClient::StopGame() {
@@ -290,17 +248,8 @@ void TGameClient::OnFlashCall(const QString& request) {
   }
 }
 
-void TGameClient::OnModuleLoaded(const QString& name) {
-  VtLogFormat(QStringLiteral("Tool module loaded: %s"), name);
-}
-
 void TGameClient::OpenWorldBossSetup() {
   VtLog(QStringLiteral("Tool event openWorldBossSetupUI: the boss editor is not built yet"));
-}
-
-void TGameClient::SaveWorldBossConfig(const Json& settings) {
-  VtLogFormat(QStringLiteral("Tool event saveWorldBossConfig not handled yet: %s"),
-              QString::fromStdString(settings.dump()));
 }
 
 void TGameClient::SetSaleItems(const Json& items) {
@@ -316,16 +265,6 @@ void TGameClient::AutoCloneResult(std::int32_t code) {
   }
 }
 
-void TGameClient::AddDynamicMenuItem(const Json& item) {
-  VtLogFormat(QStringLiteral("Tool event addDynamicMenuItem not handled yet: %s"),
-              QString::fromStdString(item.dump()));
-}
-
-void TGameClient::UpdateDynamicMenuItem(const Json& item) {
-  VtLogFormat(QStringLiteral("Tool event updateDynamicMenuItem not handled yet: %s"),
-              QString::fromStdString(item.dump()));
-}
-
 void TGameClient::ShowNativeMessage(const QString& text) { messageBoxes().showPlain(text); }
 
 void TGameClient::closeEvent(QCloseEvent* event) {
@@ -335,6 +274,7 @@ void TGameClient::closeEvent(QCloseEvent* event) {
   }
   StopGame();
   event->accept();
+  DynamicMenuItemCongis.clear();
   // A closed window is only hidden; closing it again is not another window gone.
   if (std::exchange(counted_, false)) owner_.OnChildClose();
 }

@@ -4,15 +4,24 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "codec/json_lookup.h"
 #include "game/tool_module_host.h"
 
 class QAction;
+class QActionGroup;
+class QMenu;
 class QProgressBar;
 
 namespace vintra {
+
+// What a dynamic menu item of the tool module does when clicked.
+struct TDynamicMenuItemData {
+  bool ToggleMode = false;
+  QString EventName;
+};
 
 class ChildWindowOwner;
 class FlashPlayerControl;
@@ -55,6 +64,13 @@ class TGameClient : public QMainWindow, public ToolModuleHost {
   // The player control, null before creation and after StopGame.
   FlashPlayerControl* GameClientPlayer() const { return player_.get(); }
 
+  // Sends the speed; one that is not a preset marks "Tốc độ tùy chỉnh".
+  void cheatSpeedApply(double value);
+  void UnlockBag(const QString& pwd);
+  // Sends the account's world-boss settings and the boss configurations.
+  void LoadBossConfig();
+  void UpdateBossConfig(const QString& id);
+
   // The tool module's other events.
   void OnModuleLoaded(const QString& name) override;
   void OpenWorldBossSetup() override;
@@ -69,7 +85,12 @@ class TGameClient : public QMainWindow, public ToolModuleHost {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The game menu and its commands (game_client_menu.cpp).
   void BuildMenu();
+  void Mark(QAction* item);
+  void OnDynamicMenuItemClick(QAction* item, bool checkedByClick);
+  void AskTurnTime();
+  void AskSpeed();
   void Place();
   void StartLoadingMovie();
   void WaitForResources();
@@ -83,10 +104,30 @@ class TGameClient : public QMainWindow, public ToolModuleHost {
   std::function<void()> backToServerSelector_;
   std::unique_ptr<FlashPlayerControl> player_;
   QProgressBar* resourceProgress_ = nullptr;
-  QAction* qualityItems_[3] = {};
-  QAction* changeServerItem_ = nullptr;
-  QAction* settingsBoardItem_ = nullptr;
-  QAction* testItem_ = nullptr;
+  // The menu's items that commands and announcements reach.
+  struct MenuItems {
+    QAction* quality[3] = {};
+    QAction* changeServer = nullptr;
+    QMenu* tools = nullptr;
+    QAction* fastStrength = nullptr;
+    QAction* fastWasteRecycle = nullptr;
+    QAction* destroyExp = nullptr;
+    QAction* turnTime = nullptr;
+    QAction* turnTimeOff = nullptr;
+    QAction* turnTimeMaximum = nullptr;
+    QAction* turnTimeCustom = nullptr;
+    QAction* cheatSpeed = nullptr;
+    QAction* speeds[3] = {};
+    QAction* speedCustom = nullptr;
+    QAction* magicBag = nullptr;
+    QAction* cleanMail = nullptr;
+    QAction* cleanBag = nullptr;
+    QAction* saleHunt = nullptr;
+    QAction* settingsBoard = nullptr;
+    QAction* test = nullptr;
+  };
+  MenuItems items_;
+  std::map<std::intptr_t, TDynamicMenuItemData> DynamicMenuItemCongis;
   // Whether the owner still counts this window as open.
   bool counted_ = true;
 };

@@ -1,3 +1,4 @@
+#include "gui/game_client_fixture.h"
 #include "gui/game_client_form.h"
 
 #include <gtest/gtest.h>
@@ -29,72 +30,7 @@
 namespace vintra {
 namespace {
 
-const QByteArray kPlainMovie = QByteArrayLiteral("FWS plain movie bytes");
-
-QString ToolEvent(const QString& envelope) {
-  TFlashPacket packet = TFlashPacket::Create(QStringLiteral("_tool_client_msg"));
-  packet.AddString(envelope);
-  return packet.ToString();
-}
-
-// Game windows over the scripted player, owned by a master form that records how the process
-// would end, with the login values of a joined server.
-class GameClientTest : public testing::Test {
- protected:
-  GameClientTest() {
-    ZingUsername = QStringLiteral("player01");
-    ZingCookies = QStringList{QStringLiteral("zsid=s1"), QStringLiteral("uin=42")};
-    ZingServerId = QStringLiteral("12");
-    ZingGameKey = QStringLiteral("K-12");
-    resources_.IsLasted = true;
-  }
-  ~GameClientTest() override {
-    // What the windows started finishes inside the test that started it.
-    settle();
-    resources_.OnUpdated = nullptr;
-    resources_.OnProgress = nullptr;
-    resources_.IsLasted = true;
-    SetCurrentGameClient(nullptr);
-    ZingUsername.clear();
-    ZingCookies.clear();
-    ZingServerId.clear();
-    ZingGameKey.clear();
-  }
-
-  TGameClient& open() {
-    windows_.push_back(new TGameClient(master_, resources_, [this] { ++serverSelectorShown_; }));
-    return *windows_.back();
-  }
-  static void writeMovie() {
-    const CipherPair key = Settings::instance().moviePair();
-    QFile file(GameMoviePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(EncryptBytes(kPlainMovie, key.key, key.vector));
-  }
-  // Lets the pool's reads and the steps they queue run.
-  static void settle() {
-    for (int round = 0; round < 3; ++round) {
-      QThreadPool::globalInstance()->waitForDone();
-      ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(20));
-    }
-  }
-  static QAction* menuItem(TGameClient& window, const QString& caption) {
-    for (QAction* item : window.findChildren<QAction*>()) {
-      if (item->text() == caption) return item;
-    }
-    ADD_FAILURE() << "no menu item " << caption.toStdString();
-    return nullptr;
-  }
-
-  ScopedOsServices os_;
-  ScopedMessageBoxes boxes_;
-  ScopedFlashPlayers players_;
-  TResourceManager& resources_ = TResourceManager::Instance();
-  std::vector<int> exitCodes_;
-  TMasterForm master_{nullptr, [this](int code) { exitCodes_.push_back(code); }};
-  std::vector<TGameClient*> windows_;  // owned by the master form
-  int serverSelectorShown_ = 0;
-};
+using GameClientTest = GameClientFixture;
 
 TEST_F(GameClientTest, CreationSetsUpThePlayerInOrderAndShowsTheCaption) {
   TGameClient& window = open();

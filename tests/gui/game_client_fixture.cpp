@@ -1,0 +1,70 @@
+#include "game_client_fixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QThreadPool>
+
+#include "base/settings.h"
+#include "codec/flash_packet.h"
+#include "codec/text_cipher.h"
+#include "login/login_values.h"
+#include "storage/data_paths.h"
+#include "support/ui_events.h"
+
+namespace vintra {
+
+QString ToolEvent(const QString& envelope) {
+  TFlashPacket packet = TFlashPacket::Create(QStringLiteral("_tool_client_msg"));
+  packet.AddString(envelope);
+  return packet.ToString();
+}
+
+GameClientFixture::GameClientFixture() {
+  ZingUsername = QStringLiteral("player01");
+  ZingCookies = QStringList{QStringLiteral("zsid=s1"), QStringLiteral("uin=42")};
+  ZingServerId = QStringLiteral("12");
+  ZingGameKey = QStringLiteral("K-12");
+  resources_.IsLasted = true;
+}
+
+GameClientFixture::~GameClientFixture() {
+  // What the windows started finishes inside the test that started it.
+  settle();
+  resources_.OnUpdated = nullptr;
+  resources_.OnProgress = nullptr;
+  resources_.IsLasted = true;
+  SetCurrentGameClient(nullptr);
+  ZingUsername.clear();
+  ZingCookies.clear();
+  ZingServerId.clear();
+  ZingGameKey.clear();
+}
+
+TGameClient& GameClientFixture::open() {
+  windows_.push_back(new TGameClient(master_, resources_, [this] { ++serverSelectorShown_; }));
+  return *windows_.back();
+}
+
+void GameClientFixture::writeMovie() {
+  const CipherPair key = Settings::instance().moviePair();
+  QFile file(GameMoviePath());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(EncryptBytes(kPlainMovie, key.key, key.vector));
+}
+
+void GameClientFixture::settle() {
+  for (int round = 0; round < 3; ++round) {
+    QThreadPool::globalInstance()->waitForDone();
+    ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(20));
+  }
+}
+
+QAction* GameClientFixture::menuItem(TGameClient& window, const QString& caption) {
+  for (QAction* item : window.findChildren<QAction*>()) {
+    if (item->text() == caption) return item;
+  }
+  ADD_FAILURE() << "no menu item " << caption.toStdString();
+  return nullptr;
+}
+
+}  // namespace vintra

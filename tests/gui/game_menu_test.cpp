@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include "base/error.h"
+#include "game/tool_event_bridge.h"
+#include "gui/game_client_fixture.h"
+#include "login/login_values.h"
+#include "storage/account_config.h"
+#include "storage/tool_config.h"
+#include "support/logged_entries.h"
+
+namespace vintra {
+namespace {
+
+using GameMenuTest = GameClientFixture;
+
+const QStringList kToolCommands = {
+    " Dọn túi", " Mở kho ma pháp", " Nhận Thư", " Săn Sale", "Tăng thời gian turn",
+    "Cường hóa +12 nhanh", "Tái tạo nhanh", "Rút Exp", " Cheat Speed"};
+
+QStringList VisibleToolCommands(TGameClient& window) {
+  QStringList visible;
+  for (QAction* item : window.findChildren<QAction*>()) {
+    if (kToolCommands.contains(item->text()) && item->isVisible()) visible.append(item->text());
+  }
+  visible.sort();
+  return visible;
+}
+
+QString Announcement(const char* module) {
+  return ToolEvent(QStringLiteral(R"({"event":"moduleLoaded","data":{"name":"%1"}})").arg(QLatin1String(module)));
+}
+
+QString Sent(const char* event, const char* data) {
+  return ToolServerRequest(QString::fromLatin1(event), ParseJson(data));
+}
+
+TEST_F(GameMenuTest, EachModuleRevealsExactlyItsCommands) {
+  const struct {
+    const char* module;
+    QStringList commands;
+  } cases[] = {
+      {"CleanBag", {" Dọn túi", " Mở kho ma pháp", " Nhận Thư"}},
+      {"FlashSaleHelper", {" Săn Sale"}},
+      {"WidenTurnTime", {"Tăng thời gian turn"}},
+      {"FastStrength", {"Cường hóa +12 nhanh"}},
+      {"FastWasteRecycle", {"Tái tạo nhanh"}},
+      {"DestroyExp", {"Rút Exp"}},
+      {"CheatSpeed", {" Cheat Speed"}},
+      {"SilentlyDig", {}},
+      {"WidenAngle", {}},
+      {"AimBot", {}},
+      {"AutoUnlockBag", {}},
+      {"cleanbag", {}},
+  };
+  for (const auto& test : cases) {
+    TGameClient& window = open();
+    EXPECT_EQ(VisibleToolCommands(window), QStringList()) << test.module;
+    ASSERT_TRUE(players_.lastControl().RaiseFlashCall(Announcement(test.module)));
+    QStringList expected = test.commands;
+    expected.sort();
+    EXPECT_EQ(VisibleToolCommands(window), expected) << test.module;
+    EXPECT_TRUE(players_.lastControl().functionCalls().isEmpty()) << test.module;
+  }
+}
+
+TEST_F(GameMenuTest, EveryCommandSendsItsExactEvent) {
+  TGameClient& window = open();
+  const struct {
+    const char* caption;
+    QString request;
+  } cases[] = {
+      {"Cường hóa +12 nhanh", Sent("fastStrength", "{}")},
+      {"Tái tạo nhanh", Sent("fastWasteRecycle", R"({"enable":true})")},
+      {"Tái tạo nhanh", Sent("fastWasteRecycle", R"({"enable":false})")},
+      {"Rút Exp", Sent("destroyExp", R"({"enable":true})")},
+      {"Tắt", Sent("widenTurnTimeExecute", R"({"enable":false,"time":10})")},
+      {"Tối đa", Sent("widenTurnTimeExecute", R"({"enable":true,"time":7})")},
+      {"Tốc độ mặc định", Sent("cheatSpeedApply", R"({"speed":1})")},
+      {"Tốc độ tối ưu", Sent("cheatSpeedApply", R"({"speed":1.7})")},
+      {"Tốc độ tối đa", Sent("cheatSpeedApply", R"({"speed":5})")},
+      {" Mở kho ma pháp", Sent("openMagicBag", "{}")},
+      {" Nhận Thư", Sent("readAllMails", "{}")},
+      {" Dọn túi", Sent("startCleanBag", "{}")},
+  };
+  for (const auto& test : cases) {
+    menuItem(window, QString::fromUtf8(test.caption))->trigger();
+    EXPECT_EQ(players_.lastControl().functionCalls().last(), test.request) << test.caption;
+  }
+  EXPECT_EQ(players_.lastControl().functionCalls().size(), std::size(cases));
+}
+
+TEST_F(GameMenuTest, OnlyTheCommandsMarkTheRadioItems) {
+  TGameClient& window = open();
+  const auto marked = [&](const char* caption) {
+    QAction* item = menuItem(window, QString::fromUtf8(caption));
+    return item->isChecked() && item->font().bold();
+  };
+  EXPECT_TRUE(marked("Tối đa"));
+  EXPECT_TRUE(marked("Tốc độ mặc định"));
+
+  menuItem(window, QStringLiteral("Tốc độ tối ưu"))->trigger();
+  EXPECT_TRUE(marked("Tốc độ tối ưu"));
+  EXPECT_FALSE(marked("Tốc độ mặc định"));
+
+  // A speed that is no preset marks the custom item, even from outside the menu.
+  window.cheatSpeedApply(0.4);
+  EXPECT_TRUE(marked("Tốc độ tùy chỉnh"));
+  EXPECT_FALSE(marked("Tốc độ tối ưu"));
+  EXPECT_EQ(players_.lastControl().functionCalls().last(), Sent("cheatSpeedApply", R"({"speed":0.4})"));
+
+  menuItem(window, QStringLiteral("Tắt"))->trigger();
+  EXPECT_TRUE(marked("Tắt"));
+  EXPECT_FALSE(marked("Tối đa"));
+
+  // The settings board flips with each click after sending.
+  QAction* board = menuItem(window, QStringLiteral(" Hiện Bảng Cài Đặt"));
+  board->setEnabled(true);
+  board->trigger();
+  EXPECT_FALSE(board->isChecked());
+  EXPECT_EQ(players_.lastControl().functionCalls().last(), Sent("openSettingBoard", "{}"));
+}
+
+TEST_F(GameMenuTest, DynamicItemsAreAddedUpdatedClickedAndRemoved) {
+  TGameClient& window = open();
+  ScriptedPlayerRecord& player = players_.lastControl();
+  const QString add = ToolEvent(
+      QStringLiteral(R"({"event":"addDynamicMenuItem","data":{"caption":"Câu cá","id":101,"toggleMode":true,"event":"autoFishing"}})"));
+  player.RaiseFlashCall(add);
+  player.RaiseFlashCall(add);
+  QAction* fishing = menuItem(window, QStringLiteral("Câu cá"));
+  ASSERT_NE(fishing, nullptr);
+  EXPECT_EQ(window.findChildren<QAction*>().count(fishing), 1);
+  EXPECT_EQ(LoggedEntries().filter(QStringLiteral("Duplicates not allowed")).size(), 1);
+  EXPECT_TRUE(fishing->isEnabled());
+  EXPECT_FALSE(fishing->isChecked());
+
+  fishing->trigger();
+  fishing->trigger();
+  EXPECT_EQ(player.functionCalls().mid(player.functionCalls().size() - 2),
+            (QStringList{Sent("autoFishing", R"({"checked":true})"), Sent("autoFishing", R"({"checked":false})")}));
+
+  player.RaiseFlashCall(ToolEvent(QStringLiteral(
+      R"({"event":"addDynamicMenuItem","data":{"caption":"Báo danh","id":102,"toggleMode":false,"event":"signIn"}})")));
+  QAction* signIn = menuItem(window, QStringLiteral("Báo danh"));
+  player.RaiseFlashCall(ToolEvent(QStringLiteral(
+      R"({"event":"updateDynamicMenuItem","data":{"id":102,"remove":false,"enable":false,"visible":true,"checked":true}})")));
+  EXPECT_FALSE(signIn->isEnabled());
+  EXPECT_TRUE(signIn->isChecked());
+  signIn->setEnabled(true);
+  signIn->trigger();
+  EXPECT_EQ(player.functionCalls().last(), Sent("signIn", R"({"checked":true})"));
+  EXPECT_TRUE(signIn->isChecked());
+
+  player.RaiseFlashCall(ToolEvent(QStringLiteral(
+      R"({"event":"updateDynamicMenuItem","data":{"id":101,"remove":true}})")));
+  settle();
+  const auto fishingItems = [&] {
+    qsizetype count = 0;
+    for (QAction* item : window.findChildren<QAction*>()) count += item->text() == QStringLiteral("Câu cá");
+    return count;
+  };
+  EXPECT_EQ(fishingItems(), 0);
+  player.RaiseFlashCall(add);
+  EXPECT_EQ(fishingItems(), 1);
+  EXPECT_EQ(LoggedEntries().filter(QStringLiteral("Duplicates not allowed")).size(), 1);
+}
+
+TEST_F(GameMenuTest, BossSettingsGoToTheGameAndComeBackIntoTheAccountFile) {
+  open();
+  ScriptedPlayerRecord& player = players_.lastControl();
+  player.RaiseFlashCall(ToolEvent(QStringLiteral(
+      R"({"event":"saveWorldBossConfig","data":{"bossConfigId":"A1","bossConfigAutoJoin":true,)"
+      R"("bossConfigAutoRevive":false,"bossConfigMode":2,"bossGoodsIndex":3,"bossGoodsAmount":40}})")));
+  const auto saved = TAccountConfig::Load(QStringLiteral("player01"));
+  EXPECT_EQ(saved->BossConfigId(), QStringLiteral("A1"));
+  EXPECT_EQ(saved->BossGoodsAmount(), 40);
+
+  player.RaiseFlashCall(Announcement("AutoWorldBoss"));
+  EXPECT_EQ(player.functionCalls().last(),
+            Sent("worldBossConfig", R"({"bossConfigBuffs":[],"bossConfigId":"A1","bossConfigAutoRevive":false,)"
+                                    R"("bossConfigAutoJoin":true,"bossConfigMode":2,"bossGoodsIndex":3,"bossGoodsAmount":40})"));
+}
+
+}  // namespace
+}  // namespace vintra
