@@ -238,8 +238,7 @@ void TGameClient::UpdateDynamicMenuItem(const Json& item) {
   if (target == nullptr) return;
   if (Lookup<bool>(item, "remove")) {
     DynamicMenuItemCongis.erase(id);
-    items_.tools->removeAction(target);
-    target->deleteLater();
+    delete target;
     return;
   }
   target->setEnabled(Lookup<bool>(item, "enable"));
