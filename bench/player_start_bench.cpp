@@ -221,15 +221,17 @@ class FirstCallReceiver : public QObject {
 };
 
 struct Reference {
-  Reference() { EnsureApplication(); }
-
   ReferenceServer server;
   // Kept in memory only, as the players' profile is.
   QWebEngineProfile* profile = new QWebEngineProfile;
 };
 
 Reference& TheReference() {
-  static Reference* reference = new Reference;
+  // The application first: the profile and the channel script need it.
+  static Reference* reference = [] {
+    EnsureApplication();
+    return new Reference;
+  }();
   return *reference;
 }
 
