@@ -49,7 +49,7 @@ const MovieFile& Movie() {
 int ReadAndDecipher(const MovieFile& movie, std::unique_ptr<unsigned char[]>& buffer) {
   const int descriptor = open(QFile::encodeName(movie.path).constData(), O_RDONLY | O_CLOEXEC);
   struct stat status {};
-  fstat(descriptor, &status);
+  if (descriptor < 0 || fstat(descriptor, &status) != 0) std::abort();
   const auto length = static_cast<int>(status.st_size);
   buffer = std::make_unique_for_overwrite<unsigned char[]>(static_cast<std::size_t>(length));
   for (int done = 0; done < length;) {
