@@ -139,7 +139,7 @@ TEST_F(ScriptBridgeTest, MismatchedCallsAndUnknownMethodsNeverReachTheHandler) {
     mainApp.selectServer(5);
     mainApp.loginGunny(1);
     mainApp.selectServer();
-    serverApp.join('s1');
+    bossApp.loadConfigList();
     var threw = false;
     try { mainApp.unknownMethod('x'); } catch (e) { threw = e instanceof TypeError; }
     mainApp.loginClone();
@@ -154,7 +154,7 @@ TEST_F(ScriptBridgeTest, MismatchedCallsAndUnknownMethodsNeverReachTheHandler) {
             "Script call refused: mainApp.selectServer with 1 arguments does not match\n"
             "Script call refused: mainApp.loginGunny with 1 arguments does not match\n"
             "Script call refused: mainApp.selectServer with 0 arguments does not match\n"
-            "Script call refused: serverApp has no native object yet");
+            "Script call refused: bossApp has no native object yet");
 }
 
 TEST_F(ScriptBridgeTest, ThePageCannotReplaceTheGlobalsOrTheirMethods) {

@@ -31,7 +31,8 @@ TEST(ScriptObjectsTest, TheFiveObjectsAreRegisteredInTheirOrder) {
 
 TEST(ScriptObjectsTest, OnlyTheObjectsWithANativeSideHaveHandlers) {
   for (const ScriptMethodRow& row : LauncherTable()) {
-    const bool native = row.object == "mainApp" || row.object == "loginZingApp";
+    const bool native =
+        row.object == "mainApp" || row.object == "loginZingApp" || row.object == "serverApp";
     EXPECT_EQ(static_cast<bool>(row.handler), native)
         << row.object.toStdString() << "." << row.method.toStdString();
   }

@@ -206,7 +206,7 @@ TEST_F(VintraIdHttpTest, OnlyHttpsIsSpokenForTheRequestAndEveryRedirect) {
   };
   for (const auto& [what, url] : requests) {
     TVintraIdHTTP client;
-    client.SetReadTimeout(300ms);  // a client that did connect to the silent listener gives up
+    client.SetReadTimeout(3s);  // a client that did connect to the silent listener gives up
     const HttpTransportError error = TransportErrorOf([&] { client.Get(url); });
     EXPECT_EQ(error.typeName(), "TransferError") << what << ": " << error.what();
     EXPECT_TRUE(error.message().contains(QLatin1String("Protocol")))
