@@ -48,6 +48,13 @@ QHash<QString, QString> ReadableCodeFiles(const QString& folder) {
   return files;
 }
 
+// Answers from memory; the bytes are shared with their owner, not copied.
+void Reply(QWebEngineUrlRequestJob* job, const QByteArray& contentType, const QByteArray& body) {
+  auto* buffer = new QBuffer(job);
+  buffer->setData(body);
+  job->reply(contentType, buffer);
+}
+
 }  // namespace
 
 void FlashPlayerScheme::Register() {
@@ -80,13 +87,6 @@ QUrl FlashPlayerScheme::Publish(const QByteArray& movie) {
 
 void FlashPlayerScheme::Withdraw(const QUrl& movieUrl) {
   movies_.remove(movieUrl.path().mid(kMoviePrefix.size()));
-}
-
-void FlashPlayerScheme::Reply(QWebEngineUrlRequestJob* job, const QByteArray& contentType,
-                              const QByteArray& body) {
-  auto* buffer = new QBuffer(job);
-  buffer->setData(body);
-  job->reply(contentType, buffer);
 }
 
 void FlashPlayerScheme::requestStarted(QWebEngineUrlRequestJob* job) {

@@ -34,8 +34,6 @@ class FlashPlayerScheme : public QWebEngineUrlSchemeHandler {
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
  private:
-  void Reply(QWebEngineUrlRequestJob* job, const QByteArray& contentType, const QByteArray& body);
-
   // File name -> full path, for the files of the player code folder.
   QHash<QString, QString> codeFiles_;
   QByteArray page_;

@@ -14,7 +14,8 @@
 namespace vintra {
 namespace {
 
-QString Json(const QJsonValue& value) {
+// A JSON value as JavaScript source text.
+QString ScriptLiteral(const QJsonValue& value) {
   const QJsonArray wrapped{value};
   const QString text = QString::fromUtf8(QJsonDocument(wrapped).toJson(QJsonDocument::Compact));
   return text.mid(1, text.size() - 2);
@@ -22,7 +23,7 @@ QString Json(const QJsonValue& value) {
 
 QString Call(const QString& function, const QJsonArray& arguments) {
   QStringList texts;
-  for (const QJsonValue& argument : arguments) texts.append(Json(argument));
+  for (const QJsonValue& argument : arguments) texts.append(ScriptLiteral(argument));
   return QStringLiteral("vintraPlayer.%1(%2);").arg(function, texts.join(QLatin1Char(',')));
 }
 

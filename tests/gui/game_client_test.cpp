@@ -1,24 +1,18 @@
-#include "gui/game_client_fixture.h"
 #include "gui/game_client_form.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QThreadPool>
 #include <memory>
 #include <vector>
 
 #include "app/master_form.h"
 #include "base/messages.h"
-#include "base/settings.h"
-#include "codec/flash_packet.h"
-#include "codec/text_cipher.h"
 #include "game/auto_running.h"
 #include "game/tool_event_bridge.h"
+#include "gui/game_client_fixture.h"
 #include "login/login_values.h"
-#include "storage/data_paths.h"
 #include "storage/resource_manager.h"
 #include "support/fake_message_boxes.h"
 #include "support/fake_os_services.h"
