@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "automation/auto_controller.h"
 #include "base/error.h"
 #include "base/settings.h"
 #include "game/world_boss_settings.h"
@@ -185,7 +186,8 @@ void TGameClient::OnModuleLoaded(const QString& name) {
     if (name != QLatin1String(module)) continue;
     for (QAction* command : commands) command->setVisible(true);
   }
-  // The automation's bag password comes with the automation; until then there is none to send.
+  const QString& bagPassword = TAutoController::Instance().BagPwd();
+  if (name == QLatin1String("AutoUnlockBag") && !bagPassword.isEmpty()) UnlockBag(bagPassword);
   if (name == QLatin1String("AutoWorldBoss")) LoadBossConfig();
 }
 

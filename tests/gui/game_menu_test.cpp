@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "automation/auto_controller.h"
 #include "base/error.h"
 #include "game/tool_event_bridge.h"
 #include "gui/game_client_fixture.h"
@@ -165,6 +166,18 @@ TEST_F(GameMenuTest, DynamicItemsAreAddedUpdatedClickedAndRemoved) {
   player.RaiseFlashCall(add);
   EXPECT_EQ(fishingItems(), 1);
   EXPECT_EQ(LoggedEntries().filter(QStringLiteral("Duplicates not allowed")).size(), 1);
+}
+
+TEST_F(GameMenuTest, TheBagIsUnlockedOnlyWithTheAutomationsBagPassword) {
+  open();
+  ScriptedPlayerRecord& player = players_.lastControl();
+  player.RaiseFlashCall(Announcement("AutoUnlockBag"));
+  EXPECT_TRUE(player.functionCalls().isEmpty());
+
+  TAutoController::Instance().SetCommand(QStringLiteral("61|62|31323334|3132|"));
+  player.RaiseFlashCall(Announcement("AutoUnlockBag"));
+  TAutoController::Instance().SetCommand(QStringLiteral("||||"));
+  EXPECT_EQ(player.functionCalls(), QStringList{Sent("unlockBag", R"({"pwd":"1234"})")});
 }
 
 TEST_F(GameMenuTest, BossSettingsGoToTheGameAndComeBackIntoTheAccountFile) {
