@@ -66,6 +66,9 @@ constexpr auto kSettings = std::to_array<SettingDefinition>({
 
     // The folder of the Flash player code (empty: "flash-player" beside the program).
     {"player.codeFolder", "", kText},
+
+    // The product's web address, drawn as the watermark of the game window's screenshots.
+    {"product.url", "https://vintra.vn", kText},
 });
 
 }  // namespace
