@@ -19,8 +19,10 @@
 #include "gui/flash_player_scheme.h"
 #include "gui/guarded_application.h"
 #include "gui/keep_awake.h"
+#include "gui/multi_input_box.h"
 #include "gui/qt_message_boxes.h"
 #include "gui/ruffle_players.h"
+#include "ports/number_input.h"
 #include "ports/os_services.h"
 #include "storage/log_file.h"
 
@@ -87,8 +89,10 @@ int main(int argc, char** argv) {
     TMasterForm master(profile.get());
     installMessageBoxes(
         std::make_unique<QtMessageBoxes>([&master] { return master.NoticeOwnerWindow(); }));
+    installNumberInput(std::make_unique<TMultiInputBox>());
     master.show();
     exitCode = QApplication::exec();
+    installNumberInput(nullptr);
     installMessageBoxes(nullptr);
   }
   installFlashPlayers(nullptr);

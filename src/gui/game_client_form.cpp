@@ -19,6 +19,7 @@
 #include "game/game_start_values.h"
 #include "game/tool_event_bridge.h"
 #include "gui/child_window_owner.h"
+#include "gui/flash_sale_form.h"
 #include "login/login_values.h"
 #include "login/zing_manager.h"
 #include "ports/flash_player.h"
@@ -253,8 +254,7 @@ void TGameClient::OpenWorldBossSetup() {
 }
 
 void TGameClient::SetSaleItems(const Json& items) {
-  VtLogFormat(QStringLiteral("Tool event sendSaleItemsList not handled yet: %s items"),
-              QString::number(items.size()));
+  if (TFlashSaleForm* form = CurrentFlashSaleForm()) form->SetItems(items);
 }
 
 void TGameClient::AutoCloneResult(std::int32_t code) {

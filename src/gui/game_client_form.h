@@ -9,6 +9,7 @@
 
 #include "codec/json_lookup.h"
 #include "game/tool_module_host.h"
+#include "gui/flash_sale_target.h"
 
 class QAction;
 class QActionGroup;
@@ -31,7 +32,7 @@ class TResourceManager;
 // the publisher's page would give it, answers the tool module's events, and carries the game's
 // menu. Closing asks first (unless ForceClose), stops the game and only hides the window; a new
 // game always gets a new window. UI thread only.
-class TGameClient : public QMainWindow, public ToolModuleHost {
+class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleTarget {
   Q_OBJECT
 
  public:
@@ -51,11 +52,11 @@ class TGameClient : public QMainWindow, public ToolModuleHost {
   void ChangeGameQuality(std::int32_t quality) override;
   void StopGame();
   // Shrinks the client area to 390 x 180 (the player keeps its size).
-  void MiniSize();
+  void MiniSize() override;
   void InitZingCookie() override;
   void GetGameKey(const QString& serverId) override;
   // Sends one event to the tool module; without a player, nothing.
-  void SendPacket(const QString& eventName, Json eventData);
+  void SendPacket(const QString& eventName, Json eventData) override;
 
   bool ForceClose = false;
   TAutoStatusEvent OnAutoSuccess;
@@ -65,7 +66,7 @@ class TGameClient : public QMainWindow, public ToolModuleHost {
   FlashPlayerControl* GameClientPlayer() const { return player_.get(); }
 
   // Sends the speed; one that is not a preset marks "Tốc độ tùy chỉnh".
-  void cheatSpeedApply(double value);
+  void cheatSpeedApply(double value) override;
   void UnlockBag(const QString& pwd);
   // Sends the account's world-boss settings and the boss configurations.
   void LoadBossConfig();
@@ -91,6 +92,7 @@ class TGameClient : public QMainWindow, public ToolModuleHost {
   void OnDynamicMenuItemClick(QAction* item, bool checkedByClick);
   void AskTurnTime();
   void AskSpeed();
+  void OpenFlashSale();
   void Place();
   void StartLoadingMovie();
   void WaitForResources();

@@ -11,8 +11,11 @@
 #include "base/error.h"
 #include "base/settings.h"
 #include "game/world_boss_settings.h"
+#include "gui/flash_sale_form.h"
 #include "gui/game_client_form.h"
+#include "gui/game_screenshot.h"
 #include "login/login_values.h"
+#include "ports/number_input.h"
 #include "storage/account_config.h"
 #include "storage/resource_manager.h"
 #include "storage/tool_config.h"
@@ -57,8 +60,8 @@ Json Object(std::initializer_list<std::pair<const char*, Json>> members) {
   return object;
 }
 
-// A speed as JSON: whole numbers as integers (1, 5), the others as they are (1.7).
-Json SpeedNumber(double value) {
+// A number as JSON: whole numbers as integers (1, 5), the others as they are (1.7).
+Json JsonNumber(double value) {
   if (std::trunc(value) == value && std::abs(value) < 1e9) return static_cast<std::int64_t>(value);
   return value;
 }
@@ -100,6 +103,7 @@ void TGameClient::BuildMenu() {
   });
   QAction* screenshot = AddItem(tools, QStringLiteral("Chụp ảnh màn hình"));
   screenshot->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+  connect(screenshot, &QAction::triggered, this, [this] { TakeGameScreenshot(*this); });
 
   QMenu* turnTime = tools->addMenu(QStringLiteral("Tăng thời gian turn"));
   items_.turnTime = turnTime->menuAction();
@@ -121,6 +125,10 @@ void TGameClient::BuildMenu() {
                Object({{"enable", true}, {"time", TurnTimeMaximum()}}));
     Mark(items_.turnTimeMaximum);
   });
+  connect(items_.turnTimeCustom, &QAction::triggered, this, [this, turnTimes] {
+    UndoClickCheck(turnTimes);
+    AskTurnTime();
+  });
 
   QMenu* cheatSpeed = bar->addMenu(QStringLiteral(" Cheat Speed"));
   items_.cheatSpeed = cheatSpeed->menuAction();
@@ -139,6 +147,10 @@ void TGameClient::BuildMenu() {
     });
   }
   items_.speedCustom = AddRadioItem(cheatSpeed, speeds, QStringLiteral("Tốc độ tùy chỉnh"));
+  connect(items_.speedCustom, &QAction::triggered, this, [this, speeds] {
+    UndoClickCheck(speeds);
+    AskSpeed();
+  });
   Mark(items_.speeds[0]);
 
   const auto addBarItem = [bar](const QString& caption, bool visible) {
@@ -156,6 +168,7 @@ void TGameClient::BuildMenu() {
   connect(items_.cleanBag, &QAction::triggered, this,
           [this] { SendPacket(QStringLiteral("startCleanBag"), Json::object()); });
   items_.saleHunt = addBarItem(QStringLiteral(" Săn Sale"), false);
+  connect(items_.saleHunt, &QAction::triggered, this, &TGameClient::OpenFlashSale);
 
   items_.settingsBoard = addBarItem(QStringLiteral(" Hiện Bảng Cài Đặt"), true);
   items_.settingsBoard->setCheckable(true);
@@ -193,7 +206,7 @@ void TGameClient::OnModuleLoaded(const QString& name) {
 
 void TGameClient::cheatSpeedApply(double value) {
   if (value != 1.0 && value != 1.7 && value != 5.0) Mark(items_.speedCustom);
-  SendPacket(QStringLiteral("cheatSpeedApply"), Object({{"speed", SpeedNumber(value)}}));
+  SendPacket(QStringLiteral("cheatSpeedApply"), Object({{"speed", JsonNumber(value)}}));
 }
 
 void TGameClient::UnlockBag(const QString& pwd) {
@@ -258,6 +271,35 @@ void TGameClient::OnDynamicMenuItemClick(QAction* item, bool checkedByClick) {
   }
   if (!found->second.ToggleMode) item->setChecked(!checkedByClick);
   SendPacket(found->second.EventName, Object({{"checked", item->isChecked()}}));
+}
+
+void TGameClient::AskTurnTime() {
+  const int maximum = TurnTimeMaximum();
+  double entered = maximum - 1;
+  if (!numberInput().NumInputBox(this, QStringLiteral("Tăng thời gian turn"),
+                                 QStringLiteral("Nhập thời gian turn:"), 1, maximum - 1, 1, entered)) {
+    return;
+  }
+  SendPacket(QStringLiteral("widenTurnTimeExecute"),
+             Object({{"enable", true}, {"time", JsonNumber(entered + 1)}}));
+  Mark(items_.turnTimeCustom);
+}
+
+void TGameClient::AskSpeed() {
+  double entered = 1;
+  if (!numberInput().NumInputBox(this, QStringLiteral("Cheat Speed"),
+                                 QStringLiteral("Nhập tỉ lệ cheat speed"), 0.4, 10, 0.1, entered)) {
+    return;
+  }
+  cheatSpeedApply(entered);
+  Mark(items_.speedCustom);
+}
+
+// One flash-sale window for the process, made by the first game window that opens it; its
+// buttons always act on the current game window.
+void TGameClient::OpenFlashSale() {
+  ShowFlashSaleForm(this, [] { return static_cast<FlashSaleTarget*>(CurrentGameClient()); },
+                    TAutoController::Instance().Note(), ZingUsername);
 }
 
 void TGameClient::Mark(QAction* item) {

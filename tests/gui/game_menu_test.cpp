@@ -5,11 +5,13 @@
 #include "automation/auto_controller.h"
 #include "base/error.h"
 #include "game/tool_event_bridge.h"
+#include "gui/flash_sale_form.h"
 #include "gui/game_client_fixture.h"
 #include "login/login_values.h"
 #include "storage/account_config.h"
 #include "storage/tool_config.h"
 #include "support/logged_entries.h"
+#include "support/scripted_number_input.h"
 
 namespace vintra {
 namespace {
@@ -194,6 +196,61 @@ TEST_F(GameMenuTest, BossSettingsGoToTheGameAndComeBackIntoTheAccountFile) {
   EXPECT_EQ(player.functionCalls().last(),
             Sent("worldBossConfig", R"({"bossConfigBuffs":[],"bossConfigId":"A1","bossConfigAutoRevive":false,)"
                                     R"("bossConfigAutoJoin":true,"bossConfigMode":2,"bossGoodsIndex":3,"bossGoodsAmount":40})"));
+}
+
+}  // namespace
+}  // namespace vintra
+
+namespace vintra {
+namespace {
+
+TEST_F(GameMenuTest, TheCustomValuesAreAskedAndSentWithTheirMarks) {
+  ScopedNumberInput input;
+  TGameClient& window = open();
+  const auto marked = [&](const char* caption) {
+    return menuItem(window, QString::fromUtf8(caption))->font().bold();
+  };
+  input->queueNumber(6);
+  input->queueNumber(1);
+  input->queueCancel();
+  for (int click = 0; click < 3; ++click) menuItem(window, QStringLiteral("Tùy chỉnh"))->trigger();
+  EXPECT_EQ(input->asked().at(0), (AskedNumber{&window, "Tăng thời gian turn", "Nhập thời gian turn:", 1, 6, 1, 6}));
+  EXPECT_EQ(players_.lastControl().functionCalls(),
+            (QStringList{Sent("widenTurnTimeExecute", R"({"enable":true,"time":7})"),
+                         Sent("widenTurnTimeExecute", R"({"enable":true,"time":2})")}));
+  EXPECT_TRUE(marked("Tùy chỉnh"));
+
+  input->queueNumber(1.7);
+  menuItem(window, QStringLiteral("Tốc độ tùy chỉnh"))->trigger();
+  EXPECT_EQ(input->asked().back(), (AskedNumber{&window, "Cheat Speed", "Nhập tỉ lệ cheat speed", 0.4, 10, 0.1, 1}));
+  EXPECT_EQ(players_.lastControl().functionCalls().last(), Sent("cheatSpeedApply", R"({"speed":1.7})"));
+  EXPECT_TRUE(marked("Tốc độ tùy chỉnh"));
+  EXPECT_FALSE(marked("Tốc độ mặc định"));
+
+  // Cancelling asks and sends nothing, and the marks stay where they were.
+  menuItem(window, QStringLiteral("Tốc độ mặc định"))->trigger();
+  const qsizetype sent = players_.lastControl().functionCalls().size();
+  input->queueCancel();
+  menuItem(window, QStringLiteral("Tốc độ tùy chỉnh"))->trigger();
+  EXPECT_EQ(players_.lastControl().functionCalls().size(), sent);
+  EXPECT_TRUE(marked("Tốc độ mặc định"));
+  EXPECT_FALSE(menuItem(window, QStringLiteral("Tốc độ tùy chỉnh"))->isChecked());
+}
+
+TEST_F(GameMenuTest, TheSaleListGoesToTheFlashSaleWindowOnceItIsOpen) {
+  TGameClient& window = open();
+  ScriptedPlayerRecord& player = players_.lastControl();
+  const QString list = ToolEvent(QStringLiteral(
+      R"({"event":"sendSaleItemsList","data":[{"name":"Đá","bagId":"1","templateId":"11"}]})"));
+  player.RaiseFlashCall(list);
+  EXPECT_EQ(CurrentFlashSaleForm(), nullptr);
+
+  menuItem(window, QStringLiteral(" Săn Sale"))->trigger();
+  ASSERT_NE(CurrentFlashSaleForm(), nullptr);
+  EXPECT_EQ(CurrentFlashSaleForm()->windowTitle(), QStringLiteral("player01"));
+  player.RaiseFlashCall(list);
+  EXPECT_EQ(CurrentFlashSaleForm()->Rows().size(), 1U);
+  CurrentFlashSaleForm()->hide();
 }
 
 }  // namespace
