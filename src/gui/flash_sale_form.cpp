@@ -71,6 +71,11 @@ TFlashSaleForm::TFlashSaleForm(QWidget* owner, FlashSaleTargetSource target)
   auto* panel = new QWidget(this);
   panel->setObjectName(QStringLiteral("Panel1"));
   panel->setFixedHeight(kPanelHeight);
+  // The places were designed for an 8-point interface font; the panel keeps that size, so its
+  // labels fit them.
+  QFont designFont = panel->font();
+  designFont.setPointSize(8);
+  panel->setFont(designFont);
   layout->addWidget(panel);
   auto* scrollBox = new QScrollArea(this);
   scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
