@@ -92,7 +92,8 @@ TEST_F(GameJoinTest, JoiningAServerPlaysTheGameAndItsToolModuleIsAnswered) {
   EvaluateScript(page(), "sendLogin('Player01', 'secret', '', 1);");
   ASSERT_TRUE(RunEventLoopUntil([&] { return launcher.State() == TMainState::ServerSelect; }))
       << JoinedLines(LoggedEntries());
-  ASSERT_TRUE(WaitForScriptValue(page(), "typeof serverApp.join", QStringLiteral("function")));
+  // The list shows its servers once the launcher, after the page's load, has run its scripts.
+  ASSERT_TRUE(WaitForScriptValue(page(), "document.body.innerText.includes('Server 12')", true));
 
   EvaluateScript(page(), "serverApp.join('12');");
   ASSERT_TRUE(RunEventLoopUntil([&] { return CurrentGameClient() != nullptr; }))
