@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "ports/message_box.h"
+#include "support/scoped_fake.h"
 
 namespace vintra {
 
@@ -70,23 +71,6 @@ class FakeMessageBoxes : public MessageBoxes {
 //   boxes->queueAnswer(true);
 //   ... code that asks ...
 //   EXPECT_EQ(boxes->texts(), QStringList{...});
-class ScopedMessageBoxes {
- public:
-  ScopedMessageBoxes() {
-    auto fake = std::make_unique<FakeMessageBoxes>();
-    fake_ = fake.get();
-    previous_ = installMessageBoxes(std::move(fake));
-  }
-  ~ScopedMessageBoxes() { installMessageBoxes(std::move(previous_)); }
-  ScopedMessageBoxes(const ScopedMessageBoxes&) = delete;
-  ScopedMessageBoxes& operator=(const ScopedMessageBoxes&) = delete;
-
-  FakeMessageBoxes& fake() { return *fake_; }
-  FakeMessageBoxes* operator->() { return fake_; }
-
- private:
-  FakeMessageBoxes* fake_;  // owned by the process-wide slot while installed
-  std::unique_ptr<MessageBoxes> previous_;
-};
+using ScopedMessageBoxes = ScopedFake<FakeMessageBoxes, MessageBoxes, &installMessageBoxes>;
 
 }  // namespace vintra

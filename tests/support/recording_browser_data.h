@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ports/browser_data.h"
+#include "support/scoped_fake.h"
 
 namespace vintra {
 
@@ -32,23 +33,6 @@ class RecordingBrowserData : public BrowserData {
 //   ScopedBrowserData browser;
 //   CleanIECache();
 //   EXPECT_EQ(browser->calls(), ...);
-class ScopedBrowserData {
- public:
-  ScopedBrowserData() {
-    auto fake = std::make_unique<RecordingBrowserData>();
-    fake_ = fake.get();
-    previous_ = installBrowserData(std::move(fake));
-  }
-  ~ScopedBrowserData() { installBrowserData(std::move(previous_)); }
-  ScopedBrowserData(const ScopedBrowserData&) = delete;
-  ScopedBrowserData& operator=(const ScopedBrowserData&) = delete;
-
-  RecordingBrowserData& fake() { return *fake_; }
-  RecordingBrowserData* operator->() { return fake_; }
-
- private:
-  RecordingBrowserData* fake_;  // owned by the process-wide slot while installed
-  std::unique_ptr<BrowserData> previous_;
-};
+using ScopedBrowserData = ScopedFake<RecordingBrowserData, BrowserData, &installBrowserData>;
 
 }  // namespace vintra

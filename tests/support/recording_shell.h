@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ports/shell.h"
+#include "support/scoped_fake.h"
 
 namespace vintra {
 
@@ -28,23 +29,6 @@ class RecordingShell : public Shell {
 };
 
 // Installs a fresh RecordingShell for the life of the guard, then puts the previous shell back.
-class ScopedShell {
- public:
-  ScopedShell() {
-    auto fake = std::make_unique<RecordingShell>();
-    fake_ = fake.get();
-    previous_ = installShell(std::move(fake));
-  }
-  ~ScopedShell() { installShell(std::move(previous_)); }
-  ScopedShell(const ScopedShell&) = delete;
-  ScopedShell& operator=(const ScopedShell&) = delete;
-
-  RecordingShell& fake() { return *fake_; }
-  RecordingShell* operator->() { return fake_; }
-
- private:
-  RecordingShell* fake_;
-  std::unique_ptr<Shell> previous_;
-};
+using ScopedShell = ScopedFake<RecordingShell, Shell, &installShell>;
 
 }  // namespace vintra

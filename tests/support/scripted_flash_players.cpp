@@ -80,18 +80,11 @@ std::unique_ptr<FlashPlayerControl> ScriptedFlashPlayers::CreateControl(QObject*
   return std::make_unique<ScriptedPlayerControl>(std::move(record));
 }
 
-ScopedFlashPlayers::ScopedFlashPlayers() {
-  auto players = std::make_unique<ScriptedFlashPlayers>();
-  players_ = players.get();
-  previous_ = installFlashPlayers(std::move(players));
-}
-
-ScopedFlashPlayers::~ScopedFlashPlayers() { installFlashPlayers(std::move(previous_)); }
-
 ScriptedPlayerRecord& ScopedFlashPlayers::lastControl() {
   static ScriptedPlayerRecord none;
-  EXPECT_FALSE(players_->controls.empty()) << "no Flash player control was made";
-  return players_->controls.empty() ? none : *players_->controls.back();
+  const auto& controls = players().controls;
+  EXPECT_FALSE(controls.empty()) << "no Flash player control was made";
+  return controls.empty() ? none : *controls.back();
 }
 
 }  // namespace vintra

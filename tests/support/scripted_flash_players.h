@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ports/flash_player.h"
+#include "support/scoped_fake.h"
 
 namespace vintra {
 
@@ -37,20 +38,12 @@ class ScriptedFlashPlayers final : public FlashPlayers {
   std::vector<std::shared_ptr<ScriptedPlayerRecord>> controls;
 };
 
-class ScopedFlashPlayers {
+// The scripted players installed for the life of the guard.
+class ScopedFlashPlayers : public ScopedFake<ScriptedFlashPlayers, FlashPlayers, &installFlashPlayers> {
  public:
-  ScopedFlashPlayers();
-  ~ScopedFlashPlayers();
-  ScopedFlashPlayers(const ScopedFlashPlayers&) = delete;
-  ScopedFlashPlayers& operator=(const ScopedFlashPlayers&) = delete;
-
-  ScriptedFlashPlayers& players() { return *players_; }
+  ScriptedFlashPlayers& players() { return fake(); }
   // The record of the last control made; the test fails when there is none.
   ScriptedPlayerRecord& lastControl();
-
- private:
-  ScriptedFlashPlayers* players_;
-  std::unique_ptr<FlashPlayers> previous_;
 };
 
 }  // namespace vintra

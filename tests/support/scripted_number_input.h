@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ports/number_input.h"
+#include "support/scoped_fake.h"
 
 namespace vintra {
 
@@ -51,23 +52,6 @@ class ScriptedNumberInput : public NumberInput {
 // Installs a fresh ScriptedNumberInput for the life of the guard, then puts the previous box back.
 //   ScopedNumberInput input;
 //   input->queueNumber(1.7);
-class ScopedNumberInput {
- public:
-  ScopedNumberInput() {
-    auto fake = std::make_unique<ScriptedNumberInput>();
-    fake_ = fake.get();
-    previous_ = installNumberInput(std::move(fake));
-  }
-  ~ScopedNumberInput() { installNumberInput(std::move(previous_)); }
-  ScopedNumberInput(const ScopedNumberInput&) = delete;
-  ScopedNumberInput& operator=(const ScopedNumberInput&) = delete;
-
-  ScriptedNumberInput& fake() { return *fake_; }
-  ScriptedNumberInput* operator->() { return fake_; }
-
- private:
-  ScriptedNumberInput* fake_;  // owned by the process-wide slot while installed
-  std::unique_ptr<NumberInput> previous_;
-};
+using ScopedNumberInput = ScopedFake<ScriptedNumberInput, NumberInput, &installNumberInput>;
 
 }  // namespace vintra
