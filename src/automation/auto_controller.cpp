@@ -1,6 +1,32 @@
 #include "automation/auto_controller.h"
 
+#include <exception>
+
+#include "base/threads.h"
+#include "game/auto_running.h"
+#include "login/login_values.h"
+#include "storage/account_config.h"
+#include "storage/resource_manager.h"
+#include "storage/tool_config.h"
+
 namespace vintra {
+namespace {
+
+// Runs the request on the pool and hands its result to `apply` on the UI thread. An error the
+// request raises is raised again there, so it reaches the application's error handler as it
+// would have from a request made on the UI thread.
+template <typename Result>
+void RequestThenApply(std::function<Result()> request, std::function<void(const Result&)> apply) {
+  runInPool([request = std::move(request), apply = std::move(apply)] {
+    try {
+      runOnUi([apply, result = request()] { apply(result); });
+    } catch (...) {
+      runOnUi([error = std::current_exception()] { std::rethrow_exception(error); });
+    }
+  });
+}
+
+}  // namespace
 
 TAutoController& TAutoController::Instance() {
   static TAutoController controller;
@@ -10,6 +36,73 @@ TAutoController& TAutoController::Instance() {
 void TAutoController::SetCommand(const QString& value) {
   command_ = ParseAutoCommand(value);
   Speed = 0.4;
+}
+
+void TAutoController::Run(LauncherPages& launcher, AutoPlayWindows& windows,
+                          EndProcess endProcess) {
+  launcher_ = &launcher;
+  windows_ = &windows;
+  endProcess_ = std::move(endProcess);
+  const QStringList saved =
+      TResourceManager::Instance().ToolConfig()->GetAccount(command_.Username)->Cookies();
+  if (!saved.isEmpty()) {
+    ZingUsername = command_.Username;
+    ZingCookies = saved;
+    requestGameKey();
+    return;
+  }
+  RequestThenApply<ZingLoginOutcome>(
+      [command = command_] {
+        return TZingManager::LoginZing(command.Username, command.Password, QString(), true);
+      },
+      [this](const ZingLoginOutcome& outcome) { applyLogin(outcome); });
+}
+
+void TAutoController::applyLogin(const ZingLoginOutcome& outcome) {
+  switch (outcome.result) {
+    case TZingAPIResult::Success:
+      ApplyZingLogin(outcome.login);
+      requestGameKey();
+      return;
+    case TZingAPIResult::CaptchaRequired:
+      windows_->ShowLauncher();
+      launcher_->LoadGunnyLoginForm(QStringLiteral("2005"), command_.Username,
+                                    QStringLiteral("True"));
+      return;
+    default:
+      TZingManager::ParseResult(outcome.result);
+      windows_->ShowLauncher();
+  }
+}
+
+void TAutoController::requestGameKey() {
+  ZingServerId = command_.ServerId;
+  RequestThenApply<GameKeyOutcome>(
+      [server = ZingServerId, cookies = ZingCookies] {
+        return TZingManager::GetGameKey(server, cookies);
+      },
+      [this](const GameKeyOutcome& outcome) { applyGameKey(outcome); });
+}
+
+void TAutoController::applyGameKey(const GameKeyOutcome& outcome) {
+  switch (outcome.result) {
+    case TZingAPIResult::Success:
+      break;
+    case TZingAPIResult::WrongLogin:
+      windows_->ShowLauncher();
+      launcher_->LoadGunnyLoginForm(QStringLiteral("0"), command_.Username, QStringLiteral("true"));
+      return;
+    default:
+      TZingManager::ParseResult(outcome.result);
+      windows_->ShowLauncher();
+      launcher_->LoadDashboard();
+      return;
+  }
+  ZingGameKey = outcome.key;
+  if (IsAutomaticNote(command_.Note)) autoRunning = 1;
+  const auto autoDone = [endProcess = endProcess_](std::int32_t) { endProcess(0); };
+  windows_->OpenAutoGame({autoDone, autoDone}, command_.Note);
+  windows_->CloseLauncher();
 }
 
 }  // namespace vintra

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include "base/thread_handoff.h"
 
@@ -18,6 +19,20 @@ void runOnUi(std::function<void()> step) {
     return;
   }
   QMetaObject::invokeMethod(application, HandOff(std::move(step)), Qt::QueuedConnection);
+}
+
+// The timer is made on the UI thread, so it fires there whichever thread asked for it; a precise
+// timer, since a coarse one may fire a little early. Without an application object there is no
+// loop to wait in, and the step runs at once like runOnUi's.
+void runOnUiAfter(std::chrono::milliseconds delay, std::function<void()> step) {
+  runOnUi([delay, step = HandOff(std::move(step))]() mutable {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) {
+      step();
+      return;
+    }
+    QTimer::singleShot(delay, Qt::PreciseTimer, application, std::move(step));
+  });
 }
 
 // Tasks catch and report their own errors. One that lets an exception escape ends the process

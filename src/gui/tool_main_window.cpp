@@ -58,7 +58,8 @@ TToolMain::TToolMain(QWebEngineProfile* profile, ChildWindowOwner& owner)
 TToolMain::~TToolMain() { delete browser_; }
 
 void TToolMain::attachScriptBridge() {
-  bridge_ = std::make_unique<ScriptBridge>(LauncherScriptTable(mainApp_, loginZingApp_, serverApp_));
+  bridge_ = std::make_unique<ScriptBridge>(
+      LauncherScriptTable(mainApp_, loginZingApp_, autoCloneApp_, serverApp_));
   bridge_->attach(page_, &page_->trust());
 }
 
@@ -94,6 +95,11 @@ void TToolMain::EnterGameFromLocal(const QString& username) {
 }
 
 void TToolMain::OpenGameClient() {
+  createGameClient();
+  close();
+}
+
+TGameClient* TToolMain::createGameClient() {
   const QPointer<TToolMain> self(this);
   auto* game = new TGameClient(owner_, TResourceManager::Instance(), [self] {
     if (!self) return;
@@ -101,7 +107,32 @@ void TToolMain::OpenGameClient() {
     self->LoadServerSelector();
   });
   SetCurrentGameClient(game);
-  close();
+  return game;
+}
+
+void TToolMain::ShowLauncher() { show(); }
+
+void TToolMain::CloseLauncher() { close(); }
+
+QString TToolMain::LauncherCaption() const { return windowTitle(); }
+
+void TToolMain::RunLauncherScript(const QString& script) { page_->runJavaScript(script); }
+
+void TToolMain::OpenAutoGame(AutoResultHandlers results,
+                             const std::optional<QString>& captionPrefix) {
+  TGameClient* game = createGameClient();
+  if (captionPrefix) game->setWindowTitle(*captionPrefix + QStringLiteral(" - ") + game->windowTitle());
+  game->OnAutoSuccess = std::move(results.onSuccess);
+  game->OnAutoFailed = std::move(results.onFailed);
+}
+
+void TToolMain::CloseCurrentGame() {
+  TGameClient* game = CurrentGameClient();
+  if (game == nullptr) return;
+  game->ForceClose = true;
+  game->StopGame();
+  game->close();
+  game->deleteLater();
 }
 
 void TToolMain::loadPage(const PageRequest& request) {

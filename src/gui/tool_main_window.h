@@ -4,6 +4,8 @@
 #include <atomic>
 #include <memory>
 
+#include "automation/auto_clone_extension.h"
+#include "automation/auto_play_windows.h"
 #include "launcher/game_server_extension.h"
 #include "launcher/launcher_pages.h"
 #include "launcher/login_zing_extension.h"
@@ -16,16 +18,17 @@ class QWebEngineView;
 namespace vintra {
 
 class LauncherWebPage;
+class TGameClient;
 class ScriptBridge;
 class ChildWindowOwner;
 
 // The launcher: a fixed window whose client area is a browser showing the service's pages. It
 // keeps the page state, loads the page of each step of the player's path, runs the state's
 // scripts in every page of the service that loads with status 200, and carries a short menu. The
-// service's pages, and only they, reach `mainApp`, `loginZingApp` and `serverApp` through the
-// script bridge.
+// service's pages, and only they, reach `mainApp`, `loginZingApp`, `autoCloneApp` and `serverApp`
+// through the script bridge. Unattended play opens its game windows through it.
 // Closing it only hides it; its owner counts its shows and closings.
-class TToolMain : public QMainWindow, public LauncherPages {
+class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindows {
   Q_OBJECT
 
  public:
@@ -46,6 +49,15 @@ class TToolMain : public QMainWindow, public LauncherPages {
   void OpenGameClient() override;
   void LoadCloudPage();
 
+  void ShowLauncher() override;
+  void CloseLauncher() override;
+  QString LauncherCaption() const override;
+  void RunLauncherScript(const QString& script) override;
+  void OpenAutoGame(AutoResultHandlers results,
+                    const std::optional<QString>& captionPrefix) override;
+  // The closed window is deleted, so that a long run does not keep every game window it played.
+  void CloseCurrentGame() override;
+
   QWebEngineView* MainBrowser() const { return browser_; }
 
  protected:
@@ -57,6 +69,8 @@ class TToolMain : public QMainWindow, public LauncherPages {
   void loadPage(const PageRequest& request);
   void runStateScripts();
   void attachScriptBridge();
+  // A new game window, the current one from now on; leaving its game shows the server selector.
+  TGameClient* createGameClient();
 
   ChildWindowOwner& owner_;
   QWebEngineView* browser_;
@@ -66,6 +80,7 @@ class TToolMain : public QMainWindow, public LauncherPages {
   TMainExtension mainApp_{*this};
   TLoginZingExtension loginZingApp_{*this};
   TGameServerExtension serverApp_{*this};
+  TAutoCloneExtension autoCloneApp_{*this};
   // Last, so it goes first: no call reaches the extensions once it is gone.
   std::unique_ptr<ScriptBridge> bridge_;
 };

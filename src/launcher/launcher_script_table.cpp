@@ -3,7 +3,7 @@
 namespace vintra {
 
 ScriptTable LauncherScriptTable(TMainExtension& mainApp, TLoginZingExtension& loginZingApp,
-                                TGameServerExtension& serverApp) {
+                                TAutoCloneExtension& autoCloneApp, TGameServerExtension& serverApp) {
   constexpr auto kText = ScriptArgKind::Text;
   constexpr auto kInteger = ScriptArgKind::Integer;
   return {
@@ -24,7 +24,10 @@ ScriptTable LauncherScriptTable(TMainExtension& mainApp, TLoginZingExtension& lo
        [&loginZingApp](const ScriptCall& call) {
          loginZingApp.login(call.text(0), call.text(1), call.text(2), call.integer(3));
        }},
-      {"autoCloneApp", "autoClone", {kText}, {}},
+      {"autoCloneApp",
+       "autoClone",
+       {kText},
+       [&autoCloneApp](const ScriptCall& call) { autoCloneApp.autoClone(call.text(0)); }},
       {"serverApp",
        "join",
        {kText},

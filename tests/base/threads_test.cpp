@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 #include <chrono>
 #include <future>
@@ -56,6 +57,26 @@ TEST(RunOnUiTest, StepsFromThePoolRunOnTheUiThreadInQueueOrderWithoutBlockingThe
     EXPECT_EQ(order[i], i);
     EXPECT_EQ(threads[i], QCoreApplication::instance()->thread());
   }
+}
+
+TEST(RunOnUiAfterTest, AskedFromThePoolTheStepRunsOnTheUiThreadOnlyOnceTheDelayHasPassed) {
+  constexpr std::chrono::milliseconds kDelay{200};
+  QThread* ranOn = nullptr;
+  QElapsedTimer sinceAsked;
+  qint64 waited = -1;
+  std::promise<void> asked;
+  runInPool([&] {
+    sinceAsked.start();
+    runOnUiAfter(kDelay, [&] {
+      ranOn = QThread::currentThread();
+      waited = sinceAsked.elapsed();
+    });
+    asked.set_value();
+  });
+  ASSERT_EQ(asked.get_future().wait_for(kDeadline), std::future_status::ready);
+  ASSERT_TRUE(processEventsUntil([&] { return ranOn != nullptr; }));
+  EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+  EXPECT_GE(waited, kDelay.count());
 }
 
 TEST(RunInPoolTest, RunsTheTaskOffTheUiThread) {

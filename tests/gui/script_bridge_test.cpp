@@ -14,6 +14,7 @@
 #include "support/fake_os_services.h"
 #include "support/https_test_server.h"
 #include "support/logged_entries.h"
+#include "support/recording_auto_play_windows.h"
 #include "support/recording_launcher_pages.h"
 #include "support/ui_events.h"
 
@@ -47,7 +48,7 @@ class ScriptBridgeTest : public testing::Test {
 
   // The launcher's table, whose mainApp rows record their calls instead.
   ScriptTable recordingTable() {
-    ScriptTable table = LauncherScriptTable(mainApp_, loginZingApp_, serverApp_);
+    ScriptTable table = LauncherScriptTable(mainApp_, loginZingApp_, autoCloneApp_, serverApp_);
     for (ScriptMethodRow& row : table) {
       if (row.object != "mainApp") continue;
       row.handler = [this](const ScriptCall& call) {
@@ -84,6 +85,8 @@ class ScriptBridgeTest : public testing::Test {
   TMainExtension mainApp_{pages_};
   TLoginZingExtension loginZingApp_{pages_};
   TGameServerExtension serverApp_{pages_};
+  RecordingAutoPlayWindows windows_;
+  TAutoCloneExtension autoCloneApp_{windows_};
 
   QWebEngineProfile profile_;
   ScriptBridge bridge_{recordingTable()};

@@ -14,6 +14,7 @@
 #include "support/fake_os_services.h"
 #include "support/fake_vintra_service.h"
 #include "support/https_test_server.h"
+#include "support/recording_auto_play_windows.h"
 #include "support/recording_launcher_pages.h"
 #include "support/ui_events.h"
 
@@ -82,7 +83,10 @@ TEST_F(MainExtensionTest, OnAnyOtherPageEveryMethodDoesNothing) {
 TEST_F(MainExtensionTest, EachRowOfTheScriptTableRunsTheMethodOfItsName) {
   TLoginZingExtension loginZingApp(pages_);
   TGameServerExtension serverApp(pages_);
-  const ScriptDispatcher dispatcher(LauncherScriptTable(extension_, loginZingApp, serverApp));
+  RecordingAutoPlayWindows windows;
+  TAutoCloneExtension autoCloneApp(windows);
+  const ScriptDispatcher dispatcher(
+      LauncherScriptTable(extension_, loginZingApp, autoCloneApp, serverApp));
   const struct {
     const char* method;
     QJsonArray arguments;

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 
 #include "launcher/launcher_script_table.h"
+#include "support/recording_auto_play_windows.h"
 #include "support/recording_launcher_pages.h"
 
 namespace vintra {
@@ -18,7 +19,9 @@ const ScriptTable& LauncherTable() {
   static TMainExtension mainApp(pages);
   static TLoginZingExtension loginZingApp(pages);
   static TGameServerExtension serverApp(pages);
-  static const ScriptTable table = LauncherScriptTable(mainApp, loginZingApp, serverApp);
+  static RecordingAutoPlayWindows windows;
+  static TAutoCloneExtension autoCloneApp(windows);
+  static const ScriptTable table = LauncherScriptTable(mainApp, loginZingApp, autoCloneApp, serverApp);
   return table;
 }
 
@@ -31,8 +34,8 @@ TEST(ScriptObjectsTest, TheFiveObjectsAreRegisteredInTheirOrder) {
 
 TEST(ScriptObjectsTest, OnlyTheObjectsWithANativeSideHaveHandlers) {
   for (const ScriptMethodRow& row : LauncherTable()) {
-    const bool native =
-        row.object == "mainApp" || row.object == "loginZingApp" || row.object == "serverApp";
+    const bool native = row.object == "mainApp" || row.object == "loginZingApp" ||
+                        row.object == "autoCloneApp" || row.object == "serverApp";
     EXPECT_EQ(static_cast<bool>(row.handler), native)
         << row.object.toStdString() << "." << row.method.toStdString();
   }

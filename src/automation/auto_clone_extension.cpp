@@ -1,0 +1,199 @@
+#include "automation/auto_clone_extension.h"
+
+#include <algorithm>
+
+#include "automation/clone_page_scripts.h"
+#include "base/error.h"
+#include "base/log.h"
+#include "base/threads.h"
+#include "game/auto_running.h"
+#include "login/login_values.h"
+#include "login/zing_manager.h"
+#include "ports/message_box.h"
+#include "storage/account_config.h"
+#include "storage/resource_manager.h"
+#include "storage/tool_config.h"
+
+namespace vintra {
+namespace {
+
+const QString kRunInProgress =
+    QStringLiteral("Đang chạy tự động: hãy chờ lượt chạy này xong rồi bắt đầu lại.");
+const QString kInvalidList =
+    QStringLiteral("Danh sách tài khoản không hợp lệ, chưa chạy tài khoản nào.");
+const QString kNoSavedLogin =
+    QStringLiteral("%1: chưa có đăng nhập đã lưu, hãy đăng nhập lại tài khoản này.");
+const QString kLoginExpired =
+    QStringLiteral("%1: đăng nhập đã hết hạn, hãy đăng nhập lại tài khoản này.");
+const QString kGameKeyUnreadable = QStringLiteral("%1: không đọc được trả lời của máy chủ game.");
+
+using RunnerStep = std::function<void(TAutoCloneExtension&)>;
+
+// Runs the step on the UI thread after the delay, unless the runner is gone by then.
+void Later(const std::weak_ptr<TAutoCloneExtension*>& runner, RunnerStep step,
+           std::chrono::milliseconds delay = std::chrono::milliseconds::zero()) {
+  runOnUiAfter(delay, [runner, step = std::move(step)] {
+    if (const auto alive = runner.lock()) step(**alive);
+  });
+}
+
+// A list member as text: a number gives its JSON text; missing or anything else, empty text.
+QString TextMember(const Json& account, std::string_view name) {
+  QString text;
+  TryLookup<QString>(account, name, text);
+  return text;
+}
+
+bool IsListOfObjects(const Json& value) {
+  if (!value.is_array()) return false;
+  for (const Json& element : value) {
+    if (!element.is_object()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TAutoCloneExtension::TAutoCloneExtension(AutoPlayWindows& windows,
+                                         std::chrono::milliseconds resultWait)
+    : windows_(windows),
+      resultWait_(resultWait),
+      self_(std::make_shared<TAutoCloneExtension*>(this)) {}
+
+void TAutoCloneExtension::autoClone(const QString& data) {
+  Json accounts;
+  try {
+    accounts = ParseJson(data.toStdString());
+  } catch (const Error&) {
+    accounts = nullptr;
+  }
+  if (!IsListOfObjects(accounts)) {
+    VtLog(QStringLiteral("Auto clone refused: the account list is not an array of objects"));
+    Later(self_, [](TAutoCloneExtension& runner) { runner.tell(AutoMessageScript(kInvalidList)); });
+    return;
+  }
+  Later(self_, [accounts = std::move(accounts)](TAutoCloneExtension& runner) {
+    runner.run(accounts);
+  });
+}
+
+void TAutoCloneExtension::run(Json accounts) {
+  if (running_) {
+    tell(AutoMessageScript(kRunInProgress));
+    return;
+  }
+  running_ = true;
+  data_ = std::move(accounts);
+  current_ = 0;
+  failCount_ = 0;
+  attempt_ = 0;
+  loadCookie();
+}
+
+void TAutoCloneExtension::loadCookie() {
+  if (current_ >= data_.size()) {
+    running_ = false;
+    tell(AutoFinishedScript());
+    messageBoxes().showInformation(QStringLiteral("Auto hoàn tất"), windows_.LauncherCaption());
+    return;
+  }
+  const Json& account = data_.at(current_);
+  username_ = TextMember(account, "username");
+  server_ = TextMember(account, "server");
+  const QStringList cookies =
+      TResourceManager::Instance().ToolConfig()->GetAccount(username_)->Cookies();
+  if (cookies.isEmpty()) {
+    skipAccount(kNoSavedLogin.arg(username_));
+    return;
+  }
+  ZingUsername = username_;
+  ZingCookies = cookies;
+  ZingServerId = server_;
+  runInPool([runner = std::weak_ptr(self_), server = server_, cookies] {
+    try {
+      const GameKeyOutcome outcome = TZingManager::GetGameKey(server, cookies);
+      Later(runner, [outcome](TAutoCloneExtension& self) { self.applyGameKey(outcome); });
+    } catch (const Error& error) {
+      VtLogFormat(QStringLiteral("Err01: %s: %s"), QString::fromStdString(error.typeName()),
+                  error.message());
+      Later(runner, [](TAutoCloneExtension& self) {
+        self.skipAccount(kGameKeyUnreadable.arg(self.username_));
+      });
+    }
+  });
+}
+
+void TAutoCloneExtension::applyGameKey(const GameKeyOutcome& outcome) {
+  if (outcome.result == TZingAPIResult::Success) {
+    ZingGameKey = outcome.key;
+    openGame();
+    return;
+  }
+  if (outcome.result == TZingAPIResult::WrongLogin) {
+    skipAccount(kLoginExpired.arg(username_));
+    return;
+  }
+  const QString message = ZingResultMessage(outcome.result);
+  skipAccount(message.isEmpty() ? QString() : username_ + QStringLiteral(": ") + message);
+}
+
+void TAutoCloneExtension::openGame() {
+  ++attempt_;
+  tell(AutoProgressScript(username_, server_, attempt_));
+  const std::uint64_t game = ++gamesOpened_;
+  awaitedGame_ = game;
+  // Only the window's first result counts, and only while the runner still waits for that window.
+  const auto report = [runner = std::weak_ptr(self_), game, wait = resultWait_](RunnerStep step) {
+    const auto alive = runner.lock();
+    if (!alive || (*alive)->awaitedGame_ != game) return;
+    (*alive)->awaitedGame_ = 0;
+    Later(runner, std::move(step), wait);
+  };
+  autoRunning = 1;
+  windows_.OpenAutoGame(
+      {[report](std::int32_t) { report([](TAutoCloneExtension& self) { self.autoSuccess(); }); },
+       [report](std::int32_t code) {
+         report([code](TAutoCloneExtension& self) { self.autoFailed(code); });
+       }},
+      std::nullopt);
+  autoRunning = 0;
+}
+
+void TAutoCloneExtension::autoSuccess() {
+  tellResult(true);
+  windows_.CloseCurrentGame();
+  nextAccount();
+}
+
+// A code below 1 still counts as one failure, so that an odd code cannot retry an account forever.
+void TAutoCloneExtension::autoFailed(std::int32_t code) {
+  windows_.CloseCurrentGame();
+  failCount_ += std::max<std::int64_t>(code, 1);
+  if (failCount_ <= kFailureBudget) {
+    loadCookie();
+    return;
+  }
+  tellResult(false);
+  nextAccount();
+}
+
+void TAutoCloneExtension::skipAccount(const QString& reason) {
+  if (!reason.isEmpty()) tell(AutoMessageScript(reason));
+  tellResult(false);
+  nextAccount();
+}
+
+void TAutoCloneExtension::tellResult(bool success) {
+  tell(AutoResultScript(username_, server_, success));
+}
+
+void TAutoCloneExtension::nextAccount() {
+  ++current_;
+  failCount_ = 0;
+  attempt_ = 0;
+  loadCookie();
+}
+
+void TAutoCloneExtension::tell(const QString& script) { windows_.RunLauncherScript(script); }
+
+}  // namespace vintra

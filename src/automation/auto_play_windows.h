@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace vintra {
+
+// Where an automatic game reports its result: the tool module's "autoCloneResult", 0 to the
+// first handler, any other code to the second.
+struct AutoResultHandlers {
+  std::function<void(std::int32_t code)> onSuccess;
+  std::function<void(std::int32_t code)> onFailed;
+};
+
+// What unattended play asks of the windows besides the launcher's pages. The launcher window
+// implements it; tests record it. UI thread only.
+class AutoPlayWindows {
+ public:
+  virtual ~AutoPlayWindows() = default;
+
+  virtual void ShowLauncher() = 0;
+  virtual void CloseLauncher() = 0;
+  virtual QString LauncherCaption() const = 0;
+  // Runs the script in the main frame of the launcher's page, whatever page it shows.
+  virtual void RunLauncherScript(const QString& script) = 0;
+
+  // Opens a game window for the current login values and makes it the current one, its results
+  // going to `results`. With a prefix, its caption becomes prefix + " - " + the caption it gave
+  // itself. The window reads autoRunning while it is made.
+  virtual void OpenAutoGame(AutoResultHandlers results,
+                            const std::optional<QString>& captionPrefix) = 0;
+  // Closes the current game window without asking: its game stops and it goes away.
+  virtual void CloseCurrentGame() = 0;
+};
+
+}  // namespace vintra
