@@ -8,8 +8,10 @@
 #include <QVBoxLayout>
 
 #include "app/startup_sequence.h"
+#include "automation/auto_controller.h"
 #include "base/centred_position.h"
 #include "base/client_version.h"
+#include "base/command_line.h"
 #include "base/messages.h"
 #include "base/unhandled_error.h"
 #include "gui/game_client_form.h"
@@ -27,6 +29,9 @@ namespace vintra {
 namespace {
 
 constexpr QSize kSplashSize{600, 300};
+
+// Whether the process was started to play one account unattended (the -auto switch).
+bool StartedForAutomation() { return HasCmdSwitch(QStringLiteral("-auto"), QStringLiteral("=")); }
 
 GuardedApplication* Guarded() {
   return qobject_cast<GuardedApplication*>(QCoreApplication::instance());
@@ -109,7 +114,13 @@ void TMasterForm::showEvent(QShowEvent* event) {
   OnFormShow();
 }
 
+// A malformed -auto value raises here, before any task has started, and reaches the handler of
+// unhandled errors.
 void TMasterForm::OnFormShow() {
+  if (StartedForAutomation()) {
+    TAutoController::Instance().SetCommand(
+        GetCmdSwitchValue(QStringLiteral("-auto"), QStringLiteral("="), QLatin1Char('"')));
+  }
   const QPointer<TMasterForm> self(this);
   StartStartupSequence({[self] {
                           if (self) self->OpenLauncher();
@@ -123,8 +134,10 @@ void TMasterForm::OnFormShow() {
 }
 
 void TMasterForm::OpenLauncher() {
-  // The launcher shows itself and loads the dashboard as it is made.
+  // The launcher shows itself and loads the dashboard as it is made; unattended, it stays on
+  // screen while the account is played and closes when its game opens.
   toolMain_ = new TToolMain(profile_, *this);
+  if (StartedForAutomation()) TAutoController::Instance().Run(*toolMain_, *toolMain_, endProcess_);
   hide();
 }
 

@@ -1,14 +1,11 @@
 #include "game_client_fixture.h"
 
 #include <QAction>
-#include <QFile>
 #include <QThreadPool>
 
-#include "base/settings.h"
 #include "codec/flash_packet.h"
-#include "codec/text_cipher.h"
 #include "login/login_values.h"
-#include "storage/data_paths.h"
+#include "support/game_movie_file.h"
 #include "support/ui_events.h"
 
 namespace vintra {
@@ -45,12 +42,7 @@ TGameClient& GameClientFixture::open() {
   return *windows_.back();
 }
 
-void GameClientFixture::writeMovie() {
-  const CipherPair key = Settings::instance().moviePair();
-  QFile file(GameMoviePath());
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(EncryptBytes(kPlainMovie, key.key, key.vector));
-}
+void GameClientFixture::writeMovie() { WriteGameMovie(kPlainMovie); }
 
 void GameClientFixture::settle() {
   for (int round = 0; round < 3; ++round) {

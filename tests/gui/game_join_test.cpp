@@ -3,15 +3,12 @@
 // and the program's own message boxes.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <optional>
 
 #include "base/command_line.h"
-#include "base/settings.h"
 #include "codec/flash_packet.h"
-#include "codec/text_cipher.h"
 #include "game/tool_module_calls.h"
 #include "gui/game_client_form.h"
 #include "gui/launcher_fixture.h"
@@ -22,7 +19,7 @@
 #include "login/login_values.h"
 #include "login/publisher_test_hosts.h"
 #include "service/running_service.h"
-#include "storage/data_paths.h"
+#include "support/game_movie_file.h"
 #include "support/logged_entries.h"
 
 namespace vintra {
@@ -32,10 +29,7 @@ namespace {
 void InstallGameMovie() {
   QFile plain(QStringLiteral(VINTRA_TOOL_MODULE_MOVIE));
   ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
-  const CipherPair key = Settings::instance().moviePair();
-  QFile movie(GameMoviePath());
-  ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
-  movie.write(EncryptBytes(plain.readAll(), key.key, key.vector));
+  WriteGameMovie(plain.readAll());
 }
 
 QString Cue(const QString& text) {

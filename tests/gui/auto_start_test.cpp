@@ -1,0 +1,117 @@
+// The unattended start for one account, on the real windows: the -auto switch, the start-up
+// exchange with the running service, the login and game key through its publisher sandbox, and a
+// game window over the scripted player whose result ends the process.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <optional>
+
+#include "base/command_line.h"
+#include "base/messages.h"
+#include "game/auto_running.h"
+#include "gui/game_client_fixture.h"
+#include "gui/launcher_fixture.h"
+#include "login/login_values.h"
+#include "login/publisher_test_hosts.h"
+#include "service/running_service.h"
+#include "storage/account_config.h"
+#include "storage/tool_config.h"
+#include "support/game_movie_file.h"
+#include "support/logged_entries.h"
+#include "support/scripted_flash_players.h"
+#include "support/ui_events.h"
+
+namespace vintra {
+namespace {
+
+QString Hex(const char* text) { return QString::fromLatin1(QByteArray(text).toHex()); }
+
+class AutoStartTest : public LauncherFixture {
+ protected:
+  AutoStartTest() {
+    service_.addSandboxAccount("player01", "secret");
+    service_.addServer("12", "Server 12");
+    PublisherConfig config = CurrentPublisherConfig();
+    config.idHost = service_.sandboxIdHost();
+    config.ssoHost = service_.sandboxSsoHost();
+    scopedConfig_.emplace(config);
+    TResourceManager::Instance().ToolConfig()->ClearAccounts();
+    WriteGameMovie(kPlainMovie);
+  }
+  ~AutoStartTest() override {
+    if (TGameClient* game = CurrentGameClient()) game->StopGame();
+    SetCurrentGameClient(nullptr);
+    master_.reset();
+    SetRawCommandLine({QStringLiteral("vintra")});
+    TResourceManager::Instance().ToolConfig()->ClearAccounts();
+    autoRunning = 0;
+    ZingUsername.clear();
+    ZingCookies.clear();
+    ZingServerId.clear();
+    ZingGameKey.clear();
+  }
+
+  // Starts the process for Player01 on server 12 with the password and note given.
+  void start(const char* password, const char* note) {
+    startWith(Hex("Player01") + u'|' + Hex(password) + QStringLiteral("||") + Hex("12") + u'|' +
+              Hex(note));
+  }
+  void startWith(const QString& command) {
+    SetRawCommandLine({QStringLiteral("vintra"), QStringLiteral("-auto=\"%1\"").arg(command)});
+    master_->show();
+  }
+
+  QTemporaryDir serviceFolder_;
+  service::test::RunningService service_{serviceFolder_.path(), QString(),
+                                         /*publisherSandbox=*/true};
+  std::optional<ScopedPublisherConfig> scopedConfig_;
+  ScopedFlashPlayers players_;
+};
+
+TEST_F(AutoStartTest, TheAccountLogsInPlaysAutomaticallyAndItsResultEndsTheProcess) {
+  start("secret", "autoout");
+  ASSERT_TRUE(ProcessEventsUntil([] { return CurrentGameClient() != nullptr; }))
+      << JoinedLines(LoggedEntries());
+  TGameClient& game = *CurrentGameClient();
+  EXPECT_EQ(game.windowTitle(), QStringLiteral("autoout - Vintra: pl***er01"));
+  EXPECT_TRUE(game.isVisible());
+  EXPECT_FALSE(master_->ToolMain()->isVisible());
+  EXPECT_FALSE(master_->isVisible());
+  EXPECT_EQ(ZingServerId, QStringLiteral("12"));
+  EXPECT_FALSE(ZingGameKey.isEmpty());
+  // The login kept the sandbox's cookies for the next start.
+  EXPECT_EQ(TResourceManager::Instance().ToolConfig()->GetAccount("player01")->Cookies(),
+            ZingCookies);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return players_.lastControl().movie.size() > 0; }));
+  EXPECT_TRUE(players_.lastControl().calls.at(6).endsWith(QStringLiteral("&autoClone=1")));
+
+  ASSERT_TRUE(players_.lastControl().RaiseFlashCall(
+      ToolEvent(R"({"event":"autoCloneResult","data":{"value":2}})")));
+  EXPECT_EQ(exitCodes_, std::vector<int>{0});
+  EXPECT_TRUE(boxes_->shown().empty());
+}
+
+TEST_F(AutoStartTest, AWrongPasswordLeavesTheLauncherOnScreenWithTheMessage) {
+  start("wrong", "autoout");
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !boxes_->shown().empty(); }))
+      << JoinedLines(LoggedEntries());
+  EXPECT_EQ(boxes_->texts(), QStringList{MsgWrongLogin});
+  ASSERT_NE(master_->ToolMain(), nullptr);
+  EXPECT_TRUE(master_->ToolMain()->isVisible());
+  EXPECT_EQ(CurrentGameClient(), nullptr);
+  EXPECT_TRUE(exitCodes_.empty());
+}
+
+TEST_F(AutoStartTest, AMalformedCommandEndsTheProcessBeforeStartUpAsksTheService) {
+  startWith(QStringLiteral("zz||||"));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !exitCodes_.empty(); }));
+  EXPECT_EQ(exitCodes_, std::vector<int>{0});
+  EXPECT_EQ(boxes_->texts(), QStringList{MsgUnexpectedError});
+  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(master_->ToolMain(), nullptr);
+  service_.stop();
+  EXPECT_EQ(service_.accessLog().find("/api/setup"), std::string::npos) << service_.accessLog();
+}
+
+}  // namespace
+}  // namespace vintra
