@@ -26,6 +26,8 @@ const QString kNoSavedLogin =
 const QString kLoginExpired =
     QStringLiteral("%1: đăng nhập đã hết hạn, hãy đăng nhập lại tài khoản này.");
 const QString kGameKeyUnreadable = QStringLiteral("%1: không đọc được trả lời của máy chủ game.");
+const QString kStoppedByPlayer =
+    QStringLiteral("%1: cửa sổ game đã bị đóng trước khi có kết quả, đã dừng chạy tự động.");
 
 using RunnerStep = std::function<void(TAutoCloneExtension&)>;
 
@@ -143,7 +145,8 @@ void TAutoCloneExtension::openGame() {
   const std::uint64_t game = ++gamesOpened_;
   awaitedGame_ = game;
   // Only the window's first result counts, and only while the runner still waits for that window.
-  const auto report = [runner = std::weak_ptr(self_), game, wait = resultWait_](RunnerStep step) {
+  const std::weak_ptr runner(self_);
+  const auto report = [runner, game, wait = resultWait_](RunnerStep step) {
     const auto alive = runner.lock();
     if (!alive || (*alive)->awaitedGame_ != game) return;
     (*alive)->awaitedGame_ = 0;
@@ -154,9 +157,23 @@ void TAutoCloneExtension::openGame() {
       {[report](std::int32_t) { report([](TAutoCloneExtension& self) { self.autoSuccess(); }); },
        [report](std::int32_t code) {
          report([code](TAutoCloneExtension& self) { self.autoFailed(code); });
+       },
+       [runner, game] {
+         const auto alive = runner.lock();
+         if (alive && (*alive)->awaitedGame_ == game) (*alive)->stopByPlayer();
        }},
       std::nullopt);
   autoRunning = 0;
+}
+
+// The player closed the game (or left it for another server) before it reported: the run would
+// wait for ever, so it ends here and a new one can start.
+void TAutoCloneExtension::stopByPlayer() {
+  awaitedGame_ = 0;
+  tell(AutoMessageScript(kStoppedByPlayer.arg(username_)));
+  tellResult(false);
+  running_ = false;
+  tell(AutoFinishedScript());
 }
 
 void TAutoCloneExtension::autoSuccess() {

@@ -16,7 +16,8 @@ namespace vintra {
 // accounts one after another, each in an automatic game window with its saved cookies and a fresh
 // game key, and tells the page every account's result. A failed game is played again while the
 // account's failure codes add up to at most 3. One run at a time: a second list while a run is
-// in progress is refused with a message to the page.
+// in progress is refused with a message to the page. A game window that the player closes before
+// its result ends the run.
 class TAutoCloneExtension {
  public:
   // How long a result waits after the game reported it, before it is told and the window closes.
@@ -41,6 +42,8 @@ class TAutoCloneExtension {
   // The game's result, once it has waited resultWait: the window closes and the run goes on.
   void autoSuccess();
   void autoFailed(std::int32_t code);
+  // The game window closed before its result: the run ends.
+  void stopByPlayer();
   // Gives the account up without a game: the reason, when there is one, then its false result.
   void skipAccount(const QString& reason);
   void tellResult(bool success);

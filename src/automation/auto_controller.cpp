@@ -101,7 +101,8 @@ void TAutoController::applyGameKey(const GameKeyOutcome& outcome) {
   ZingGameKey = outcome.key;
   if (IsAutomaticNote(command_.Note)) autoRunning = 1;
   const auto autoDone = [endProcess = endProcess_](std::int32_t) { endProcess(0); };
-  windows_->OpenAutoGame({autoDone, autoDone}, command_.Note);
+  // Closing the only window by hand ends the process as usual; nothing more to hear.
+  windows_->OpenAutoGame({autoDone, autoDone, {}}, command_.Note);
   windows_->CloseLauncher();
 }
 

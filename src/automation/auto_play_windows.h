@@ -8,10 +8,12 @@
 namespace vintra {
 
 // Where an automatic game reports its result: the tool module's "autoCloneResult", 0 to the
-// first handler, any other code to the second.
+// first handler, any other code to the second. `onClosed` hears that the window closed, whoever
+// closed it (optional).
 struct AutoResultHandlers {
   std::function<void(std::int32_t code)> onSuccess;
   std::function<void(std::int32_t code)> onFailed;
+  std::function<void()> onClosed;
 };
 
 // What unattended play asks of the windows besides the launcher's pages. The launcher window

@@ -276,7 +276,10 @@ void TGameClient::closeEvent(QCloseEvent* event) {
   event->accept();
   DynamicMenuItemCongis.clear();
   // A closed window is only hidden; closing it again is not another window gone.
-  if (std::exchange(counted_, false)) owner_.OnChildClose();
+  if (std::exchange(counted_, false)) {
+    Q_EMIT closed();
+    owner_.OnChildClose();
+  }
 }
 
 void TGameClient::ChangeServer() {

@@ -82,6 +82,10 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   void UpdateDynamicMenuItem(const Json& item) override;
   void ShowNativeMessage(const QString& text) override;
 
+ Q_SIGNALS:
+  // The window has closed (it is hidden from now on), whoever closed it.
+  void closed();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 

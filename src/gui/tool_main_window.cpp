@@ -124,6 +124,7 @@ void TToolMain::OpenAutoGame(AutoResultHandlers results,
   if (captionPrefix) game->setWindowTitle(*captionPrefix + QStringLiteral(" - ") + game->windowTitle());
   game->OnAutoSuccess = std::move(results.onSuccess);
   game->OnAutoFailed = std::move(results.onFailed);
+  if (results.onClosed) connect(game, &TGameClient::closed, this, std::move(results.onClosed));
 }
 
 void TToolMain::CloseCurrentGame() {

@@ -177,6 +177,25 @@ TEST_F(AutoCloneExtensionTest, ASecondListWhileARunIsInProgressIsRefusedAndTheRu
   ASSERT_TRUE(gamesOpened(2));
 }
 
+TEST_F(AutoCloneExtensionTest, AGameClosedBeforeItsResultEndsTheRun) {
+  SaveLogin("a");
+  SaveLogin("b");
+  start(QStringLiteral(R"([{"username":"a","server":"1"},{"username":"b","server":"1"}])"));
+  ASSERT_TRUE(gamesOpened(1));
+  windows_.games().back().onClosed();
+  reportSuccess();  // too late: the run is over
+  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_EQ(windows_.calls(),
+            (QStringList{Progress("a", "1", 1), Game("a", "1"),
+                         Message("a: cửa sổ game đã bị đóng trước khi có kết quả, đã dừng chạy "
+                                 "tự động."),
+                         Result("a", "1", false), kFinished}));
+  EXPECT_TRUE(boxes_->shown().empty());
+
+  start(QStringLiteral(R"([{"username":"b","server":"1"}])"));
+  ASSERT_TRUE(gamesOpened(2));
+}
+
 TEST_F(AutoCloneExtensionTest, AListThatIsNotAnArrayOfObjectsStartsNothing) {
   for (const char* list : {"not json", "{}", "\"[]\"", "[1]", R"([{"username":"a"},"b"])"}) {
     RecordingAutoPlayWindows windows;

@@ -141,12 +141,15 @@ TEST_F(GameClientTest, EveryIncomingEventActsAndAnswersGoBackAsExactRequests) {
 TEST_F(GameClientTest, ClosingAsksFirstThenStopsTheGameAndEndsTheLastWindow) {
   TGameClient& window = open();
   const std::shared_ptr<ScriptedPlayerRecord> player = players_.players().controls.back();
+  int closings = 0;
+  QObject::connect(&window, &TGameClient::closed, [&] { ++closings; });
 
   boxes_->queueAnswer(false);
   window.close();
   EXPECT_TRUE(window.isVisible());
   EXPECT_FALSE(player->deleted);
   EXPECT_TRUE(exitCodes_.empty());
+  EXPECT_EQ(closings, 0);
 
   boxes_->queueAnswer(true);
   window.close();
@@ -155,6 +158,7 @@ TEST_F(GameClientTest, ClosingAsksFirstThenStopsTheGameAndEndsTheLastWindow) {
   EXPECT_EQ(window.GameClientPlayer(), nullptr);
   EXPECT_EQ(boxes_->texts(), QStringList(2, MsgConfirmQuitGame));
   EXPECT_EQ(exitCodes_, std::vector<int>{0});
+  EXPECT_EQ(closings, 1);
 
   // Stopped: another stop and another event do nothing.
   window.StopGame();

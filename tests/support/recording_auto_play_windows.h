@@ -31,7 +31,11 @@ class RecordingAutoPlayWindows : public AutoPlayWindows {
                            ZingGameKey, QString::number(autoRunning.load())));
     games_.push_back(std::move(results));
   }
-  void CloseCurrentGame() override { calls_.append(QStringLiteral("CloseCurrentGame()")); }
+  // Like the real window, a closed game says so.
+  void CloseCurrentGame() override {
+    calls_.append(QStringLiteral("CloseCurrentGame()"));
+    if (!games_.empty() && games_.back().onClosed) games_.back().onClosed();
+  }
 
   const QStringList& calls() const { return calls_; }
   // The scripts run in the launcher's page, in order.
