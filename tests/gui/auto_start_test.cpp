@@ -3,17 +3,11 @@
 // game window over the scripted player whose result ends the process.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-#include <optional>
-
 #include "base/command_line.h"
 #include "base/messages.h"
-#include "game/auto_running.h"
 #include "gui/game_client_fixture.h"
-#include "gui/launcher_fixture.h"
+#include "gui/sandbox_launcher_fixture.h"
 #include "login/login_values.h"
-#include "login/publisher_test_hosts.h"
-#include "service/running_service.h"
 #include "storage/account_config.h"
 #include "storage/tool_config.h"
 #include "support/game_movie_file.h"
@@ -26,30 +20,14 @@ namespace {
 
 QString Hex(const char* text) { return QString::fromLatin1(QByteArray(text).toHex()); }
 
-class AutoStartTest : public LauncherFixture {
+class AutoStartTest : public SandboxLauncherFixture {
  protected:
   AutoStartTest() {
     service_.addSandboxAccount("player01", "secret");
-    service_.addServer("12", "Server 12");
-    PublisherConfig config = CurrentPublisherConfig();
-    config.idHost = service_.sandboxIdHost();
-    config.ssoHost = service_.sandboxSsoHost();
-    scopedConfig_.emplace(config);
-    TResourceManager::Instance().ToolConfig()->ClearAccounts();
     WriteGameMovie(kPlainMovie);
   }
-  ~AutoStartTest() override {
-    if (TGameClient* game = CurrentGameClient()) game->StopGame();
-    SetCurrentGameClient(nullptr);
-    master_.reset();
-    SetRawCommandLine({QStringLiteral("vintra")});
-    TResourceManager::Instance().ToolConfig()->ClearAccounts();
-    autoRunning = 0;
-    ZingUsername.clear();
-    ZingCookies.clear();
-    ZingServerId.clear();
-    ZingGameKey.clear();
-  }
+  // The game windows go before the scripted player that made their players.
+  ~AutoStartTest() override { master_.reset(); }
 
   // Starts the process for Player01 on server 12 with the password and note given.
   void start(const char* password, const char* note) {
@@ -61,10 +39,6 @@ class AutoStartTest : public LauncherFixture {
     master_->show();
   }
 
-  QTemporaryDir serviceFolder_;
-  service::test::RunningService service_{serviceFolder_.path(), QString(),
-                                         /*publisherSandbox=*/true};
-  std::optional<ScopedPublisherConfig> scopedConfig_;
   ScopedFlashPlayers players_;
 };
 

@@ -3,34 +3,17 @@
 // and the program's own message boxes.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <optional>
-
 #include "base/command_line.h"
 #include "codec/flash_packet.h"
-#include "game/tool_module_calls.h"
 #include "gui/game_client_form.h"
-#include "gui/launcher_fixture.h"
 #include "gui/modal_box_closer.h"
 #include "gui/page_script.h"
-#include "gui/qt_message_boxes.h"
-#include "gui/ruffle_players.h"
+#include "gui/ruffle_game_fixture.h"
 #include "login/login_values.h"
-#include "login/publisher_test_hosts.h"
-#include "service/running_service.h"
-#include "support/game_movie_file.h"
 #include "support/logged_entries.h"
 
 namespace vintra {
 namespace {
-
-// The tool-module movie enciphered as the game movie, where the resource update keeps it.
-void InstallGameMovie() {
-  QFile plain(QStringLiteral(VINTRA_TOOL_MODULE_MOVIE));
-  ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
-  WriteGameMovie(plain.readAll());
-}
 
 QString Cue(const QString& text) {
   TFlashPacket packet = TFlashPacket::Create(QStringLiteral("_tool_cue"));
@@ -41,45 +24,16 @@ QString Cue(const QString& text) {
 // What the movie reports receiving, as the debug log writes it.
 QString ReceivedLine(const QString& envelope) { return QStringLiteral("[received] ") + envelope; }
 
-class GameJoinTest : public LauncherFixture {
+class GameJoinTest : public RuffleGameFixture {
  protected:
   GameJoinTest() {
     SetRawCommandLine({QStringLiteral("vintra"), QStringLiteral("-sdebug=1")});
-    publisher_.addSandboxAccount("player01", "secret");
-    publisher_.addServer("12", "Server 12");
-    PublisherConfig config = CurrentPublisherConfig();
-    config.idHost = publisher_.sandboxIdHost();
-    config.ssoHost = publisher_.sandboxSsoHost();
-    scopedConfig_.emplace(config);
-    auto players = std::make_unique<RufflePlayers>(ToolModuleHostFunctions());
-    players->SetPlayerCode(QStringLiteral(VINTRA_FLASH_PLAYER_DIR));
-    previousPlayers_ = installFlashPlayers(std::move(players));
-    previousBoxes_ = installMessageBoxes(
-        std::make_unique<QtMessageBoxes>([this] { return master_->NoticeOwnerWindow(); }));
+    service_.addSandboxAccount("player01", "secret");
   }
-  ~GameJoinTest() override {
-    if (TGameClient* game = CurrentGameClient()) game->StopGame();
-    SetCurrentGameClient(nullptr);
-    master_.reset();
-    installMessageBoxes(std::move(previousBoxes_));
-    installFlashPlayers(std::move(previousPlayers_));
-    SetRawCommandLine({QStringLiteral("vintra")});
-    ZingUsername.clear();
-    ZingCookies.clear();
-    ZingServerId.clear();
-    ZingGameKey.clear();
-  }
-
-  QTemporaryDir serviceFolder_;
-  service::test::RunningService publisher_{serviceFolder_.path(), QString(), /*publisherSandbox=*/true};
-  std::optional<ScopedPublisherConfig> scopedConfig_;
-  std::unique_ptr<FlashPlayers> previousPlayers_;
-  std::unique_ptr<MessageBoxes> previousBoxes_;
-  ModalBoxCloser closer_;
 };
 
 TEST_F(GameJoinTest, JoiningAServerPlaysTheGameAndItsToolModuleIsAnswered) {
-  InstallGameMovie();
+  InstallToolModuleMovie();
   TToolMain& launcher = openLauncher();
   launcher.LoadGunnyLoginForm("0", "", "true");
   ASSERT_TRUE(WaitForScriptValue(page(), "typeof sendLogin", QStringLiteral("function")));
