@@ -9,6 +9,11 @@ class FlashVars {
 		}
 	}
 
+	/** Whether the host passed the variable, even empty. **/
+	public function has(name:String):Bool {
+		return values.exists(name);
+	}
+
 	/** The variable's text, empty when it is missing. **/
 	public function get(name:String):String {
 		return values.exists(name) ? values.get(name) : "";

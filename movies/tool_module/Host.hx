@@ -29,6 +29,16 @@ class Host {
 		call("printLog", [tag, message]);
 	}
 
+	/** Runs a function expression in the page with one argument; null when that is not possible. **/
+	public function evaluate(functionExpression:String, argument:String):Dynamic {
+		if (!ExternalInterface.available) return null;
+		try {
+			return ExternalInterface.call(functionExpression, argument);
+		} catch (error:Dynamic) {
+			return null;
+		}
+	}
+
 	// A page that forbids scripting makes the player throw; the movie then runs on alone.
 	function call(name:String, arguments:Array<String>):Void {
 		if (!ExternalInterface.available) return;

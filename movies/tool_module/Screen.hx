@@ -23,6 +23,7 @@ class Screen {
 	var bosses:TextField;
 	var lastReceived:TextField;
 	var lastSent:TextField;
+	var autoCloneCode:TextField;
 
 	var fontName:String;
 
@@ -44,6 +45,7 @@ class Screen {
 		bosses = label(root, "", 40, 368, 22, 0xFFE0A0);
 		lastReceived = label(root, "", 40, 410, 26, 0xFF8080);
 		lastSent = label(root, "", 40, 448, 20, 0xB0B0FF);
+		autoCloneCode = label(root, "", 40, 474, 18, 0xFFFFFF);
 		showCookies(-1);
 		showGameKey(null);
 		showBosses(-1);
@@ -78,6 +80,10 @@ class Screen {
 
 	public function showLastSent(event:String):Void {
 		lastSent.text = "Đã gửi: " + (event == "" ? "-" : event);
+	}
+
+	public function showAutoCloneCode(code:Int):Void {
+		autoCloneCode.text = "Chạy tự động: sẽ báo mã " + code;
 	}
 
 	static function drawScenery(root:Sprite):Void {

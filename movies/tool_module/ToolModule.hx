@@ -4,6 +4,9 @@ import flash.Lib;
 	A stand-in for the game's tool module: it announces its modules, asks the host for the
 	publisher cookies and the game key, answers the sale list request, reports an automatic run's
 	result, and shows on screen what it got. "_tool_cue" lets a tester make it send any event.
+	With the FlashVar autoClone "1" the run is automatic: after autoCloneDelay milliseconds it
+	reports the code that AutoCloneCode chooses, which testers set through autoCloneCode or
+	through the digits that end the user name ("clone_10": 1 on the first run, then 0).
 **/
 class ToolModule {
 	static inline var DEFAULT_AUTO_CLONE_DELAY = 2500;
@@ -12,6 +15,7 @@ class ToolModule {
 	var vars:FlashVars;
 	var screen:Screen;
 	var serverId:String;
+	var resultCode:Int;
 
 	static function main() {
 		new ToolModule();
@@ -35,16 +39,16 @@ class ToolModule {
 		host.sendEvent("initZingCookie", new Fields());
 		host.sendEvent("getGameKey", new Fields().set("serverId", serverId));
 
-		if (vars.get("autoClone") == "1") {
+		// The code a cued autoCloneResult sends too; only an automatic run counts as a run.
+		var automatic = vars.get("autoClone") == "1";
+		resultCode = automatic ? AutoCloneCode.forRun(vars, host) : vars.integer("autoCloneCode", 0);
+		if (automatic) {
+			screen.showAutoCloneCode(resultCode);
 			var delay = vars.integer("autoCloneDelay", DEFAULT_AUTO_CLONE_DELAY);
 			haxe.Timer.delay(function() {
-				host.sendEvent("autoCloneResult", new Fields().set("value", autoCloneCode()));
+				host.sendEvent("autoCloneResult", new Fields().set("value", resultCode));
 			}, delay < 0 ? 0 : delay);
 		}
-	}
-
-	function autoCloneCode():Int {
-		return vars.integer("autoCloneCode", 0);
 	}
 
 	// One event from the host. It is echoed to the log before anything else happens, so a tester
@@ -81,7 +85,7 @@ class ToolModule {
 		var text = StringTools.trim(Std.string(cue));
 		var parsed:Dynamic = parseObject(text);
 		if (parsed != null && Reflect.hasField(parsed, "event")) return host.sendEnvelope(text);
-		return host.sendEvent(text, CannedEvents.dataFor(text, serverId, autoCloneCode()));
+		return host.sendEvent(text, CannedEvents.dataFor(text, serverId, resultCode));
 	}
 
 	static function parseObject(text:String):Dynamic {

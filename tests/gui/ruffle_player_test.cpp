@@ -26,9 +26,11 @@ class RufflePlayerTest : public testing::Test {
     players_ = nullptr;
   }
 
+  // Plays the movie in a new player, in place of the previous one.
   void Play(const QString& flashVars) {
     window_.resize(1000, 600);
     control_ = players_->CreateControl(&window_);
+    requests_.clear();
     control_->SetOnFlashCall([this](const QString& request) { requests_.append(request); });
     control_->SetBounds({0, 0, 1000, 600});
     control_->SetAllowScriptAccess(QStringLiteral("always"));
@@ -147,6 +149,30 @@ TEST_F(RufflePlayerTest, EveryEventTheMovieSendsArrivesAsItsExactRequest) {
   QStringList expected;
   for (const QString& envelope : expectedEnvelopes) expected.append(ToolEvent(envelope));
   EXPECT_EQ(WaitForRequests(16 + expected.size(), 16), expected);
+}
+
+// Each automatic run reports autoCloneCode when given, else the next digit that ends its user
+// name: runs of one name are counted across the players of the process.
+TEST_F(RufflePlayerTest, AnAutomaticRunReportsItsCodeOrTheNextDigitOfItsUserName) {
+  const std::pair<const char*, int> runs[] = {
+      {"user=d_10", 1},
+      {"user=d_10", 0},
+      {"user=d_10", 0},
+      {"user=d_10&autoCloneCode=4", 4},
+      {"user=plain&autoCloneCode=5", 5},
+      {"user=plain", 0},
+      {"user=d_1x", 0},
+      {"user=7", 0},
+  };
+  for (const auto& [flashVars, code] : runs) {
+    Play(QLatin1String(flashVars) + QStringLiteral("&autoClone=1&autoCloneDelay=0"));
+    // The fifteen start-up calls, then the result.
+    const QStringList arrived = WaitForRequests(16);
+    ASSERT_EQ(arrived.size(), 16) << flashVars;
+    const QString result =
+        ToolEvent(QStringLiteral(R"({"event":"autoCloneResult","data":{"value":%1}})").arg(code));
+    EXPECT_EQ(arrived.last().toStdString(), result.toStdString()) << flashVars;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The clone page: saved accounts with a game server each, handed to autoCloneApp.autoClone as
-// [{"username": ..., "server": ...}], and one log line per result the launcher reports.
+// [{"username": ..., "server": ...}], then the run as the launcher reports it: the account playing
+// now, one log line per result or message, and the end of the run.
 'use strict';
 (function () {
   const { el, callNative, fetchAccounts, fetchJson, joinUrl, ticket } = VintraPage;
@@ -9,8 +10,13 @@
   const serverAll = document.getElementById('server-all');
   const pickAll = document.getElementById('pick-all');
   const start = document.getElementById('start');
+  const runState = document.getElementById('run-state');
+  const runMessage = document.getElementById('run-message');
   let servers = [];
+  let running = false;
+  // Results since the page was opened, and those of the current run.
   const totals = { good: 0, bad: 0 };
+  const runTotals = { good: 0, bad: 0 };
 
   // The server last chosen for each account, kept in the browser between runs.
   function savedChoices() {
@@ -38,14 +44,36 @@
 
   function rows() { return Array.from(body.querySelectorAll('tr[data-account]')); }
   function picked() { return rows().filter((tr) => tr.querySelector('input.pick').checked); }
+  function rowOf(name) { return rows().find((tr) => tr.dataset.account === name); }
+
+  // The state shown in an account's row: kind is wait, run, good or bad.
+  function showState(name, kind, text) {
+    const row = rowOf(name);
+    if (!row) return;
+    const state = row.querySelector('.status');
+    state.className = 'status ' + kind;
+    state.textContent = text;
+  }
 
   function updateSelection() {
     const count = picked().length;
-    document.getElementById('selection').textContent = count
-      ? 'Đã chọn ' + count + ' tài khoản để chạy.'
-      : 'Chưa chọn tài khoản nào.';
-    start.disabled = count === 0 || servers.length === 0;
+    let hint = count ? 'Đã chọn ' + count + ' tài khoản để chạy.' : 'Chưa chọn tài khoản nào.';
+    if (running) hint = 'Đang chạy tự động. Vui lòng chờ chạy xong để bắt đầu lượt mới.';
+    document.getElementById('selection').textContent = hint;
+    start.disabled = running || count === 0 || servers.length === 0;
     pickAll.checked = count > 0 && count === rows().length;
+  }
+
+  function setRunning(value) {
+    running = value;
+    updateSelection();
+  }
+
+  // The line under the Start button: kind is '' (a run is playing), good or warn (it finished).
+  function showRunState(kind, text) {
+    runState.className = 'notice run-note ' + kind;
+    runState.textContent = text;
+    runState.hidden = !text;
   }
 
   function accountRow(name, choices) {
@@ -118,11 +146,12 @@
     }));
     if (!list.length) return;
     if (callNative('autoCloneApp', 'autoClone', JSON.stringify(list))) {
-      list.forEach(function (entry) {
-        const state = rows().find((tr) => tr.dataset.account === entry.username).querySelector('.status');
-        state.className = 'status wait';
-        state.textContent = 'Đang chờ';
-      });
+      list.forEach((entry) => showState(entry.username, 'wait', 'Đang chờ'));
+      runTotals.good = 0;
+      runTotals.bad = 0;
+      showRunState('', '');
+      runMessage.hidden = true;
+      setRunning(true);
       VintraPage.toast('Đã bắt đầu chạy ' + list.length + ' tài khoản.');
     }
   });
@@ -131,28 +160,60 @@
     return new Date().toLocaleTimeString('vi-VN', { hour12: false });
   }
 
+  // One line of the log: kind is good, bad or note (a message, counted as neither).
+  function logLine(kind, mark, text) {
+    document.getElementById('log-empty').hidden = true;
+    const line = el('li', { class: kind }, [
+      el('span', { class: 'time', text: timeNow() }),
+      el('span', { class: 'mark', text: mark }),
+      el('span', { class: 'text', text }),
+    ]);
+    const log = document.getElementById('log');
+    log.append(line);
+    line.scrollIntoView({ block: 'nearest' });
+  }
+
+  function countsText(counts) {
+    return counts.good + ' thành công · ' + counts.bad + ' thất bại';
+  }
+
   // Called by the launcher once the page has loaded.
   window.onloaded = function (key, apiBaseUrl) { load(key, apiBaseUrl); };
 
   // Called by the launcher once per account of a run: its name, its server and the outcome.
   window.logResult = function (username, server, success) {
-    const good = success === true;
-    totals[good ? 'good' : 'bad'] += 1;
-    document.getElementById('log-empty').hidden = true;
-    document.getElementById('totals').textContent = totals.good + ' thành công · ' + totals.bad + ' thất bại';
-    const line = el('li', { class: good ? 'good' : 'bad' }, [
-      el('span', { class: 'time', text: timeNow() }),
-      el('span', { class: 'mark', text: good ? '✔' : '✖' }),
-      el('span', { class: 'text', text: username + ' — ' + serverName(String(server)) + ': ' + (good ? 'thành công' : 'thất bại') }),
-    ]);
-    const log = document.getElementById('log');
-    log.append(line);
-    line.scrollIntoView({ block: 'nearest' });
-    const row = rows().find((tr) => tr.dataset.account === username);
-    if (row) {
-      const state = row.querySelector('.status');
-      state.className = 'status ' + (good ? 'good' : 'bad');
-      state.textContent = good ? 'Thành công' : 'Thất bại';
-    }
+    const kind = success === true ? 'good' : 'bad';
+    totals[kind] += 1;
+    runTotals[kind] += 1;
+    document.getElementById('totals').textContent = countsText(totals);
+    const outcome = kind === 'good' ? 'thành công' : 'thất bại';
+    logLine(kind, kind === 'good' ? '✔' : '✖', username + ' — ' + serverName(String(server)) + ': ' + outcome);
+    showState(username, kind, kind === 'good' ? 'Thành công' : 'Thất bại');
+  };
+
+  // Called by the launcher when an account starts playing: attempt 1 is its first try, a higher
+  // one a try after a failure.
+  window.autoProgress = function (username, server, attempt) {
+    const round = Number(attempt) > 1 ? ' · lần ' + Number(attempt) : '';
+    showState(username, 'run', 'Đang chạy' + round);
+    showRunState('', 'Đang chạy: ' + username + ' — ' + serverName(String(server)) + ' · lần ' + Number(attempt));
+    setRunning(true);
+  };
+
+  // Called by the launcher with something the player must read, such as why an account was left out.
+  window.autoMessage = function (text) {
+    runMessage.textContent = String(text);
+    runMessage.hidden = false;
+    logLine('note', 'ℹ', String(text));
+  };
+
+  // Called by the launcher when the run is over. Accounts it did not reach are not waiting anymore.
+  window.autoFinished = function () {
+    rows().filter((tr) => ['wait', 'run'].some((kind) => tr.querySelector('.status').classList.contains(kind)))
+      .forEach((tr) => showState(tr.dataset.account, 'wait', 'Chưa chạy'));
+    showRunState(runTotals.bad ? 'warn' : 'good', 'Đã chạy xong: ' + countsText(runTotals));
+    runTotals.good = 0;
+    runTotals.bad = 0;
+    setRunning(false);
   };
 })();
