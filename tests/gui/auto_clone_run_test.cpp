@@ -1,0 +1,134 @@
+// The auto-clone runner end to end: the clone page's call, the running service with its publisher
+// sandbox, the real Ruffle host playing the tool-module movie in every game window (whose user
+// name chooses the results it reports), and the program's own message boxes.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QVariantList>
+
+#include "gui/game_client_form.h"
+#include "gui/modal_box_closer.h"
+#include "gui/page_script.h"
+#include "gui/ruffle_game_fixture.h"
+#include "login/login_values.h"
+#include "login/zing_manager.h"
+#include "support/logged_entries.h"
+#include "support/ui_events.h"
+
+namespace vintra {
+namespace {
+
+// Records every call of the runner's page functions with the page's clock, then lets the page's
+// own function act.
+constexpr char kRecordPageCalls[] = R"(
+  window.seen = [];
+  for (const name of ['logResult', 'autoProgress', 'autoMessage', 'autoFinished']) {
+    const own = window[name];
+    window[name] = function (...args) {
+      window.seen.push({ name, args, at: Date.now() });
+      if (typeof own === 'function') return own.apply(this, args);
+    };
+  }
+  true;
+)";
+
+// When a game window reported its result, by the test's clock.
+struct Report {
+  QString username;
+  qint64 at;
+};
+
+class AutoCloneRunTest : public RuffleGameFixture {
+ protected:
+  AutoCloneRunTest() {
+    for (const char* name : {"clone_0", "clone_1111", "clone_10"}) {
+      service_.addSandboxAccount(name, "secret");
+    }
+  }
+
+  // The game windows on screen now.
+  int visibleGameWindows() const {
+    int visible = 0;
+    for (const TGameClient* game : master_->findChildren<TGameClient*>()) visible += game->isVisible();
+    return visible;
+  }
+
+  // Wraps the new current game window's result handlers so that each report is timed.
+  void timeReportsOf(TGameClient* game) {
+    for (TGameClient::TAutoStatusEvent* handler : {&game->OnAutoSuccess, &game->OnAutoFailed}) {
+      *handler = [this, inner = *handler, username = ZingUsername](std::int32_t code) {
+        reports_.push_back({username, QDateTime::currentMSecsSinceEpoch()});
+        inner(code);
+      };
+    }
+  }
+
+  std::vector<Report> reports_;
+};
+
+TEST_F(AutoCloneRunTest, FourAccountsArePlayedInTurnWithRetriesAndTheirResultsReachThePage) {
+  InstallToolModuleMovie();
+  for (const char* name : {"clone_0", "clone_1111", "clone_10"}) {
+    ASSERT_EQ(TZingManager::LoginZing(name, "secret", QString(), true).result,
+              TZingAPIResult::Success);
+  }
+  TToolMain& launcher = openLauncher();
+  launcher.LoadLoginCloneForm();
+  ASSERT_TRUE(WaitForScriptValue(page(), "typeof logResult", QStringLiteral("function")));
+  ASSERT_TRUE(WaitForScriptValue(page(), kRecordPageCalls, true));
+
+  EvaluateScript(page(), R"(autoCloneApp.autoClone(JSON.stringify([
+      {username: 'clone_none', server: '12'}, {username: 'clone_0', server: '12'},
+      {username: 'clone_1111', server: '12'}, {username: 'clone_10', server: 12}])))");
+  QPointer<TGameClient> current;
+  int gamesOpened = 0;
+  int mostGamesAtOnce = 0;
+  const bool over = ProcessEventsUntil(
+      [&] {
+        if (CurrentGameClient() != current) {
+          current = CurrentGameClient();
+          if (current) {
+            ++gamesOpened;
+            timeReportsOf(current);
+          }
+        }
+        mostGamesAtOnce = std::max(mostGamesAtOnce, visibleGameWindows());
+        return closer_.closed().contains(QStringLiteral("Auto hoàn tất"));
+      },
+      std::chrono::minutes(3));
+  ASSERT_TRUE(over) << JoinedLines(LoggedEntries());
+
+  EXPECT_EQ(gamesOpened, 7);
+  EXPECT_EQ(mostGamesAtOnce, 1);
+  EXPECT_EQ(visibleGameWindows(), 0);
+  EXPECT_TRUE(launcher.isVisible());
+  EXPECT_EQ(closer_.closed(), QStringList{"Auto hoàn tất"});
+
+  const QVariantList seen = EvaluateScript(page(), "window.seen").toList();
+  QStringList results;
+  std::vector<qint64> resultTimes;
+  for (const QVariant& call : seen) {
+    const QVariantMap map = call.toMap();
+    if (map.value("name") != "logResult") continue;
+    const QVariantList args = map.value("args").toList();
+    results << QStringLiteral("%1 %2 %3").arg(args[0].toString(), args[1].toString(),
+                                             args[2].toBool() ? "true" : "false");
+    resultTimes.push_back(map.value("at").toLongLong());
+  }
+  EXPECT_EQ(results, (QStringList{"clone_none 12 false", "clone_0 12 true", "clone_1111 12 false",
+                                  "clone_10 12 true"}));
+  ASSERT_EQ(reports_.size(), 7u);
+  ASSERT_EQ(resultTimes.size(), 4u);
+  // Each account's line comes at least 2000 ms after its last game's report.
+  for (const auto& [line, report] : {std::pair{1, 0}, {2, 4}, {3, 6}}) {
+    EXPECT_GE(resultTimes[line] - reports_[report].at, 2000) << results[line].toStdString();
+  }
+  QStringList reportedBy;
+  for (const Report& report : reports_) reportedBy << report.username;
+  EXPECT_EQ(reportedBy, (QStringList{"clone_0", "clone_1111", "clone_1111", "clone_1111",
+                                     "clone_1111", "clone_10", "clone_10"}));
+  EXPECT_EQ(seen.last().toMap().value("name"), "autoFinished");
+}
+
+}  // namespace
+}  // namespace vintra
