@@ -11,12 +11,15 @@
 #include "base/centred_position.h"
 #include "base/client_version.h"
 #include "base/messages.h"
+#include "base/threads.h"
 #include "base/unhandled_error.h"
 #include "gui/game_client_form.h"
 #include "gui/guarded_application.h"
 #include "gui/tool_main_window.h"
+#include "gui/world_boss_config_form.h"
 #include "launcher/notice_owner.h"
 #include "ports/message_box.h"
+#include "remote/remote_resource_manager.h"
 
 // The splash picture is compiled into this library; a static library's resources are registered
 // by hand, from the global namespace.
@@ -58,6 +61,7 @@ TMasterForm::TMasterForm(QWebEngineProfile* profile, EndProcess endProcess)
         [this](QObject* receiver, std::exception_ptr error) { OnAppException(receiver, error); });
   }
   QThread::currentThread()->setPriority(QThread::HighestPriority);
+  InstallBossConfigConsumers(profile_);
 }
 
 TMasterForm::~TMasterForm() {
@@ -125,6 +129,7 @@ void TMasterForm::OnFormShow() {
 void TMasterForm::OpenLauncher() {
   // The launcher shows itself and loads the dashboard as it is made.
   toolMain_ = new TToolMain(profile_, *this);
+  runInPool([] { TRemoteResourceManager::Instance().LoadBossConfig(); });
   hide();
 }
 

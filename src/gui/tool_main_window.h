@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include "boss/world_boss_config_extension.h"
 #include "launcher/game_server_extension.h"
 #include "launcher/launcher_pages.h"
 #include "launcher/login_zing_extension.h"
@@ -66,6 +67,7 @@ class TToolMain : public QMainWindow, public LauncherPages {
   TMainExtension mainApp_{*this};
   TLoginZingExtension loginZingApp_{*this};
   TGameServerExtension serverApp_{*this};
+  TWorldBossConfigExtension bossApp_;
   // Last, so it goes first: no call reaches the extensions once it is gone.
   std::unique_ptr<ScriptBridge> bridge_;
 };

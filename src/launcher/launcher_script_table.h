@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boss/world_boss_config_extension.h"
 #include "launcher/game_server_extension.h"
 #include "launcher/login_zing_extension.h"
 #include "launcher/main_extension.h"
@@ -8,9 +9,11 @@
 namespace vintra {
 
 // The launcher's script objects, in the order pages get them: mainApp, loginZingApp,
-// autoCloneApp, serverApp, bossApp. Rows of mainApp, loginZingApp and serverApp run on the
-// extensions given, which must outlive the table; the other objects have no native side yet.
+// autoCloneApp, serverApp, bossApp. Rows of mainApp, loginZingApp, serverApp and bossApp run on
+// the extensions given, which must outlive the table (the bossApp rows are those of
+// boss_script_rows.h); autoCloneApp has no native side yet.
 ScriptTable LauncherScriptTable(TMainExtension& mainApp, TLoginZingExtension& loginZingApp,
-                                TGameServerExtension& serverApp);
+                                TGameServerExtension& serverApp,
+                                TWorldBossConfigExtension& bossApp);
 
 }  // namespace vintra

@@ -82,7 +82,9 @@ TEST_F(MainExtensionTest, OnAnyOtherPageEveryMethodDoesNothing) {
 TEST_F(MainExtensionTest, EachRowOfTheScriptTableRunsTheMethodOfItsName) {
   TLoginZingExtension loginZingApp(pages_);
   TGameServerExtension serverApp(pages_);
-  const ScriptDispatcher dispatcher(LauncherScriptTable(extension_, loginZingApp, serverApp));
+  TWorldBossConfigExtension bossApp;
+  const ScriptDispatcher dispatcher(
+      LauncherScriptTable(extension_, loginZingApp, serverApp, bossApp));
   const struct {
     const char* method;
     QJsonArray arguments;

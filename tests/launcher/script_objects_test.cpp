@@ -18,7 +18,8 @@ const ScriptTable& LauncherTable() {
   static TMainExtension mainApp(pages);
   static TLoginZingExtension loginZingApp(pages);
   static TGameServerExtension serverApp(pages);
-  static const ScriptTable table = LauncherScriptTable(mainApp, loginZingApp, serverApp);
+  static TWorldBossConfigExtension bossApp;
+  static const ScriptTable table = LauncherScriptTable(mainApp, loginZingApp, serverApp, bossApp);
   return table;
 }
 
@@ -31,8 +32,8 @@ TEST(ScriptObjectsTest, TheFiveObjectsAreRegisteredInTheirOrder) {
 
 TEST(ScriptObjectsTest, OnlyTheObjectsWithANativeSideHaveHandlers) {
   for (const ScriptMethodRow& row : LauncherTable()) {
-    const bool native =
-        row.object == "mainApp" || row.object == "loginZingApp" || row.object == "serverApp";
+    const bool native = row.object == "mainApp" || row.object == "loginZingApp" ||
+                        row.object == "serverApp" || row.object == "bossApp";
     EXPECT_EQ(static_cast<bool>(row.handler), native)
         << row.object.toStdString() << "." << row.method.toStdString();
   }
