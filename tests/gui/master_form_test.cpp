@@ -113,7 +113,9 @@ TEST_F(MasterFormTest, StartUpLoadsTheBossConfigurationsAfterTheLauncherOpens) {
             R"([{"id":"A","name":"first","buffs":["124"]}])");
   master_->ToolMain()->hide();
   service.stop();
-  EXPECT_NE(service.accessLog().find("/api/autoboss/" + key.toStdString()), std::string::npos)
+  // The service's log masks the key.
+  EXPECT_NE(service.accessLog().find(R"("method":"GET","path":"/api/autoboss/{key}")"),
+            std::string::npos)
       << service.accessLog();
   TRemoteResourceManager::Instance().WithBossConfigs(
       [](BossConfigMap& configs) { configs.clear(); });

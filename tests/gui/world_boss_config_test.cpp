@@ -104,7 +104,9 @@ TEST_F(WorldBossConfigTest, TheLaunchersMenuItemOpensTheOneEditorModallyOverTheL
   ASSERT_EQ(closer.seen()->window, editor);
   EXPECT_FALSE(editor->isVisible()) << "closing only hides it";
   EXPECT_EQ(editor->Browser()->contextMenuPolicy(), Qt::NoContextMenu);
-  EXPECT_EQ(editor->Browser()->url().path(), "/clientui/hybrid/wbconfiglist.html");
+  EXPECT_TRUE(ProcessEventsUntil([&] {
+    return editor->Browser()->url().path() == "/clientui/hybrid/wbconfiglist.html";
+  })) << editor->Browser()->url().toString().toStdString();
 
   closer.reset();
   item->trigger();
