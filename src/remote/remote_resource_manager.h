@@ -75,7 +75,9 @@ class TRemoteResourceManager {
   // thread, and refreshes nothing. Save sends the configuration of that id (none: nothing at
   // all), after queueing the game's refresh; when the post got an answer the editor's page runs
   // "saveSuccess();". Remove asks the service to delete the id, after queueing the game's
-  // refresh, and keeps it here until the next load. Save and remove never raise or log.
+  // refresh, and keeps it here until the next load. Save and remove never raise or log. All three
+  // may be called on any thread; Load called on the UI thread has rebuilt the list and refreshed
+  // the windows when it returns.
   void LoadBossConfig();
   void SaveBossConfig(const QString& id);
   void RemoveBossConfig(const QString& id);
