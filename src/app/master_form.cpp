@@ -13,12 +13,15 @@
 #include "base/client_version.h"
 #include "base/command_line.h"
 #include "base/messages.h"
+#include "base/threads.h"
 #include "base/unhandled_error.h"
 #include "gui/game_client_form.h"
 #include "gui/guarded_application.h"
 #include "gui/tool_main_window.h"
+#include "gui/world_boss_config_form.h"
 #include "launcher/notice_owner.h"
 #include "ports/message_box.h"
+#include "remote/remote_resource_manager.h"
 
 // The splash picture is compiled into this library; a static library's resources are registered
 // by hand, from the global namespace.
@@ -63,6 +66,7 @@ TMasterForm::TMasterForm(QWebEngineProfile* profile, EndProcess endProcess)
         [this](QObject* receiver, std::exception_ptr error) { OnAppException(receiver, error); });
   }
   QThread::currentThread()->setPriority(QThread::HighestPriority);
+  InstallBossConfigConsumers(profile_);
 }
 
 TMasterForm::~TMasterForm() {
@@ -137,7 +141,13 @@ void TMasterForm::OpenLauncher() {
   // The launcher shows itself and loads the dashboard as it is made; unattended, it stays on
   // screen while the account is played and closes when its game opens.
   toolMain_ = new TToolMain(profile_, *this);
-  if (StartedForAutomation()) TAutoController::Instance().Run(*toolMain_, *toolMain_, endProcess_);
+  if (StartedForAutomation()) {
+    // The boss configurations are in place before the game window that sends them opens.
+    TRemoteResourceManager::Instance().LoadBossConfig();
+    TAutoController::Instance().Run(*toolMain_, *toolMain_, endProcess_);
+  } else {
+    runInPool([] { TRemoteResourceManager::Instance().LoadBossConfig(); });
+  }
   hide();
 }
 

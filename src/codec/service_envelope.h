@@ -23,6 +23,10 @@ inline constexpr EnvelopeOperation kSetup{"/api/setup", &Settings::setupRequestP
 inline constexpr EnvelopeOperation kAddAccount{"/api/zusername/add", &Settings::accountRequestPair};
 inline constexpr EnvelopeOperation kRemoveAccount{"/api/zusername/remove",
                                                   &Settings::accountRequestPair};
+inline constexpr EnvelopeOperation kSaveBossConfig{"/api/autoboss/save",
+                                                   &Settings::accountRequestPair};
+inline constexpr EnvelopeOperation kRemoveBossConfig{"/api/autoboss/remove",
+                                                     &Settings::accountRequestPair};
 }  // namespace envelope_operations
 
 // What one envelope carries: the values its checksum covers, in order, and the body members in

@@ -20,6 +20,7 @@
 #include "game/tool_event_bridge.h"
 #include "gui/child_window_owner.h"
 #include "gui/flash_sale_form.h"
+#include "gui/world_boss_config_form.h"
 #include "login/login_values.h"
 #include "login/zing_manager.h"
 #include "ports/flash_player.h"
@@ -249,9 +250,7 @@ void TGameClient::OnFlashCall(const QString& request) {
   }
 }
 
-void TGameClient::OpenWorldBossSetup() {
-  VtLog(QStringLiteral("Tool event openWorldBossSetupUI: the boss editor is not built yet"));
-}
+void TGameClient::OpenWorldBossSetup() { OpenWorldBossConfig(this); }
 
 void TGameClient::SetSaleItems(const Json& items) {
   if (TFlashSaleForm* form = CurrentFlashSaleForm()) form->SetItems(items);

@@ -16,6 +16,7 @@
 #include "gui/game_screenshot.h"
 #include "login/login_values.h"
 #include "ports/number_input.h"
+#include "remote/remote_resource_manager.h"
 #include "storage/account_config.h"
 #include "storage/resource_manager.h"
 #include "storage/tool_config.h"
@@ -213,10 +214,10 @@ void TGameClient::UnlockBag(const QString& pwd) {
   SendPacket(QStringLiteral("unlockBag"), Object({{"pwd", pwd.toStdString()}}));
 }
 
-// The boss configurations come with the boss editor; until then the list is empty.
 void TGameClient::LoadBossConfig() {
   const auto account = TResourceManager::Instance().ToolConfig()->GetAccount(ZingUsername);
-  SendPacket(QStringLiteral("worldBossConfig"), WorldBossPayload(*account, Json::array()));
+  SendPacket(QStringLiteral("worldBossConfig"),
+             WorldBossPayload(*account, TRemoteResourceManager::Instance().BossConfigList()));
 }
 
 void TGameClient::UpdateBossConfig(const QString&) { LoadBossConfig(); }

@@ -18,7 +18,8 @@ class PageTrust;
 // takes it on the UI thread and hands it to the bridge's own thread. There the call is checked
 // against the table and handed to its row's handler; mismatched calls and rows without a handler
 // are logged and dropped.
-//   ScriptBridge bridge(LauncherScriptTable(mainApp, loginZingApp, autoCloneApp, serverApp));
+//   ScriptBridge bridge(
+//       LauncherScriptTable(mainApp, loginZingApp, autoCloneApp, serverApp, bossApp));
 //   bridge.attach(page, &trust);
 // Make and use it on the UI thread. Handlers run on the bridge thread. Delete the bridge after its
 // pages.

@@ -15,6 +15,7 @@
 #include "gui/launcher_view.h"
 #include "gui/launcher_web_page.h"
 #include "gui/script_bridge.h"
+#include "gui/world_boss_config_form.h"
 #include "launcher/clean_command.h"
 #include "launcher/launcher_script_table.h"
 #include "launcher/launcher_size.h"
@@ -59,7 +60,7 @@ TToolMain::~TToolMain() { delete browser_; }
 
 void TToolMain::attachScriptBridge() {
   bridge_ = std::make_unique<ScriptBridge>(
-      LauncherScriptTable(mainApp_, loginZingApp_, autoCloneApp_, serverApp_));
+      LauncherScriptTable(mainApp_, loginZingApp_, autoCloneApp_, serverApp_, bossApp_));
   bridge_->attach(page_, &page_->trust());
 }
 
@@ -70,7 +71,7 @@ void TToolMain::buildMenu() {
   connect(menu->addAction(QStringLiteral("Quản lý cloud")), &QAction::triggered, this,
           &TToolMain::LoadCloudPage);
   connect(menu->addAction(QStringLiteral("Cấu hình damage boss")), &QAction::triggered, this,
-          [] { VtLog(QStringLiteral("The boss configuration editor is not built yet")); });
+          [this] { OpenWorldBossConfig(this); });
   connect(menu->addAction(QStringLiteral("Xóa Cache")), &QAction::triggered, this,
           &RunCleanCommand);
 }

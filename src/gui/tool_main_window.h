@@ -6,6 +6,7 @@
 
 #include "automation/auto_clone_extension.h"
 #include "automation/auto_play_windows.h"
+#include "boss/world_boss_config_extension.h"
 #include "launcher/game_server_extension.h"
 #include "launcher/launcher_pages.h"
 #include "launcher/login_zing_extension.h"
@@ -81,6 +82,7 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
   TLoginZingExtension loginZingApp_{*this};
   TGameServerExtension serverApp_{*this};
   TAutoCloneExtension autoCloneApp_{*this};
+  TWorldBossConfigExtension bossApp_;
   // Last, so it goes first: no call reaches the extensions once it is gone.
   std::unique_ptr<ScriptBridge> bridge_;
 };

@@ -1,12 +1,15 @@
 #include "launcher/launcher_script_table.h"
 
+#include "boss/boss_script_rows.h"
+
 namespace vintra {
 
 ScriptTable LauncherScriptTable(TMainExtension& mainApp, TLoginZingExtension& loginZingApp,
-                                TAutoCloneExtension& autoCloneApp, TGameServerExtension& serverApp) {
+                                TAutoCloneExtension& autoCloneApp, TGameServerExtension& serverApp,
+                                TWorldBossConfigExtension& bossApp) {
   constexpr auto kText = ScriptArgKind::Text;
   constexpr auto kInteger = ScriptArgKind::Integer;
-  return {
+  ScriptTable table = {
       {"mainApp", "loginGunny", {}, [&mainApp](const ScriptCall&) { mainApp.loginGunny(); }},
       {"mainApp", "loginClone", {}, [&mainApp](const ScriptCall&) { mainApp.loginClone(); }},
       {"mainApp",
@@ -32,13 +35,9 @@ ScriptTable LauncherScriptTable(TMainExtension& mainApp, TLoginZingExtension& lo
        "join",
        {kText},
        [&serverApp](const ScriptCall& call) { serverApp.join(call.text(0)); }},
-      {"bossApp", "loadConfigList", {}, {}},
-      {"bossApp", "loadConfig", {}, {}},
-      {"bossApp", "createConfig", {}, {}},
-      {"bossApp", "editConfig", {kText}, {}},
-      {"bossApp", "removeConfig", {kText}, {}},
-      {"bossApp", "saveConfig", {kText}, {}},
   };
+  for (ScriptMethodRow& row : BossScriptRows(bossApp)) table.push_back(std::move(row));
+  return table;
 }
 
 }  // namespace vintra

@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "base/threads.h"
 #include "gui/launcher_fixture.h"
+#include "remote/remote_resource_manager.h"
 #include "service/running_service.h"
 #include "support/logged_entries.h"
 #include "support/ui_events.h"
@@ -92,6 +93,32 @@ TEST_F(MasterFormTest, StartUpAgainstTheServiceOpensTheLauncherAndHidesTheSplash
     ++dashboardRequests;
   }
   EXPECT_EQ(dashboardRequests, 1u) << log;
+}
+
+// In normal mode the boss configurations load on the pool once the launcher shows, and the list
+// then holds the service's configurations of this device's key.
+TEST_F(MasterFormTest, StartUpLoadsTheBossConfigurationsAfterTheLauncherOpens) {
+  QTemporaryDir serviceFolder;
+  service::test::RunningService service(serviceFolder.path());
+  const QString key = service.store().keyForDevice(os_->deviceId());
+  service.store().saveBossConfig(key, {"A", "first", {"124"}});
+
+  master_->show();
+
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return TRemoteResourceManager::Instance().BossConfigList().size() == 1;
+  })) << JoinedLines(LoggedEntries());
+  EXPECT_NE(master_->ToolMain(), nullptr);
+  EXPECT_EQ(TRemoteResourceManager::Instance().BossConfigList().dump(),
+            R"([{"id":"A","name":"first","buffs":["124"]}])");
+  master_->ToolMain()->hide();
+  service.stop();
+  // The service's log masks the key.
+  EXPECT_NE(service.accessLog().find(R"("method":"GET","path":"/api/autoboss/{key}")"),
+            std::string::npos)
+      << service.accessLog();
+  TRemoteResourceManager::Instance().WithBossConfigs(
+      [](BossConfigMap& configs) { configs.clear(); });
 }
 
 }  // namespace

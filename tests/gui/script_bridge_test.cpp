@@ -48,7 +48,8 @@ class ScriptBridgeTest : public testing::Test {
 
   // The launcher's table, whose mainApp rows record their calls instead.
   ScriptTable recordingTable() {
-    ScriptTable table = LauncherScriptTable(mainApp_, loginZingApp_, autoCloneApp_, serverApp_);
+    ScriptTable table =
+        LauncherScriptTable(mainApp_, loginZingApp_, autoCloneApp_, serverApp_, bossApp_);
     for (ScriptMethodRow& row : table) {
       if (row.object != "mainApp") continue;
       row.handler = [this](const ScriptCall& call) {
@@ -87,6 +88,7 @@ class ScriptBridgeTest : public testing::Test {
   TGameServerExtension serverApp_{pages_};
   RecordingAutoPlayWindows windows_;
   TAutoCloneExtension autoCloneApp_{windows_};
+  TWorldBossConfigExtension bossApp_;
 
   QWebEngineProfile profile_;
   ScriptBridge bridge_{recordingTable()};
@@ -142,7 +144,7 @@ TEST_F(ScriptBridgeTest, MismatchedCallsAndUnknownMethodsNeverReachTheHandler) {
     mainApp.selectServer(5);
     mainApp.loginGunny(1);
     mainApp.selectServer();
-    bossApp.loadConfigList();
+    bossApp.editConfig(5);
     var threw = false;
     try { mainApp.unknownMethod('x'); } catch (e) { threw = e instanceof TypeError; }
     mainApp.loginClone();
@@ -157,7 +159,7 @@ TEST_F(ScriptBridgeTest, MismatchedCallsAndUnknownMethodsNeverReachTheHandler) {
             "Script call refused: mainApp.selectServer with 1 arguments does not match\n"
             "Script call refused: mainApp.loginGunny with 1 arguments does not match\n"
             "Script call refused: mainApp.selectServer with 0 arguments does not match\n"
-            "Script call refused: bossApp has no native object yet");
+            "Script call refused: bossApp.editConfig with 1 arguments does not match");
 }
 
 TEST_F(ScriptBridgeTest, ThePageCannotReplaceTheGlobalsOrTheirMethods) {

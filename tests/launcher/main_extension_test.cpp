@@ -85,8 +85,9 @@ TEST_F(MainExtensionTest, EachRowOfTheScriptTableRunsTheMethodOfItsName) {
   TGameServerExtension serverApp(pages_);
   RecordingAutoPlayWindows windows;
   TAutoCloneExtension autoCloneApp(windows);
+  TWorldBossConfigExtension bossApp;
   const ScriptDispatcher dispatcher(
-      LauncherScriptTable(extension_, loginZingApp, autoCloneApp, serverApp));
+      LauncherScriptTable(extension_, loginZingApp, autoCloneApp, serverApp, bossApp));
   const struct {
     const char* method;
     QJsonArray arguments;

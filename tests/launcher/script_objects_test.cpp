@@ -21,7 +21,9 @@ const ScriptTable& LauncherTable() {
   static TGameServerExtension serverApp(pages);
   static RecordingAutoPlayWindows windows;
   static TAutoCloneExtension autoCloneApp(windows);
-  static const ScriptTable table = LauncherScriptTable(mainApp, loginZingApp, autoCloneApp, serverApp);
+  static TWorldBossConfigExtension bossApp;
+  static const ScriptTable table =
+      LauncherScriptTable(mainApp, loginZingApp, autoCloneApp, serverApp, bossApp);
   return table;
 }
 
@@ -32,11 +34,9 @@ TEST(ScriptObjectsTest, TheFiveObjectsAreRegisteredInTheirOrder) {
             (QStringList{"mainApp", "loginZingApp", "autoCloneApp", "serverApp", "bossApp"}));
 }
 
-TEST(ScriptObjectsTest, OnlyTheObjectsWithANativeSideHaveHandlers) {
+TEST(ScriptObjectsTest, EveryRowHasAHandler) {
   for (const ScriptMethodRow& row : LauncherTable()) {
-    const bool native = row.object == "mainApp" || row.object == "loginZingApp" ||
-                        row.object == "autoCloneApp" || row.object == "serverApp";
-    EXPECT_EQ(static_cast<bool>(row.handler), native)
+    EXPECT_TRUE(static_cast<bool>(row.handler))
         << row.object.toStdString() << "." << row.method.toStdString();
   }
 }

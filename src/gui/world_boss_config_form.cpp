@@ -1,0 +1,108 @@
+#include "gui/world_boss_config_form.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include "base/centred_position.h"
+#include "base/threads.h"
+#include "boss/boss_editor_scripts.h"
+#include "boss/boss_script_rows.h"
+#include "gui/game_client_form.h"
+#include "gui/launcher_web_page.h"
+#include "gui/script_bridge.h"
+#include "launcher/page_time.h"
+#include "remote/remote_resource_manager.h"
+#include "storage/resource_manager.h"
+
+namespace vintra {
+
+namespace {
+
+QPointer<TWorldBossConfig>& Editor() {
+  static QPointer<TWorldBossConfig> editor;
+  return editor;
+}
+
+QPointer<QWebEngineProfile>& EditorProfile() {
+  static QPointer<QWebEngineProfile> profile;
+  return profile;
+}
+
+}  // namespace
+
+TWorldBossConfig::TWorldBossConfig(QWebEngineProfile* profile, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                         Qt::WindowCloseButtonHint),
+      browser_(new QWebEngineView(this)),
+      page_(new LauncherWebPage(profile, browser_)) {
+  setWindowTitle(BossEditorCaption());
+  browser_->setPage(page_);
+  browser_->setContextMenuPolicy(Qt::NoContextMenu);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(browser_);
+  setFixedSize(kBossEditorWidth, kBossEditorHeight);
+
+  bridge_ = std::make_unique<ScriptBridge>(BossScriptRows(bossApp_));
+  bridge_->attach(page_, &page_->trust());
+  connect(page_, &LauncherWebPage::serviceLoadedWithStatus200, this,
+          &TWorldBossConfig::runLoadedScripts);
+
+  if (const QList<QScreen*> screens = QGuiApplication::screens(); !screens.isEmpty()) {
+    move(CentredPosition(screens.first()->geometry().size(), size()));
+  }
+  browser_->load(QUrl(BossListPageAddress(CurrentPageTimeValue())));
+}
+
+// The page and its view go before the bridge they call through.
+TWorldBossConfig::~TWorldBossConfig() { delete browser_; }
+
+void TWorldBossConfig::LoadAllBossConfig() {
+  RunScript(BossListScript(TRemoteResourceManager::Instance().BossConfigList()));
+}
+
+void TWorldBossConfig::RunScript(const QString& script) { page_->runJavaScript(script); }
+
+void TWorldBossConfig::runLoadedScripts() {
+  for (const QString& script : BossPageLoadedScripts(TResourceManager::Instance())) {
+    RunScript(script);
+  }
+}
+
+TWorldBossConfig* WorldBossConfig() { return Editor(); }
+
+TWorldBossConfig& EnsureWorldBossConfig(QWidget* owner) {
+  if (!Editor()) {
+    QWebEngineProfile* profile = EditorProfile();
+    Editor() = new TWorldBossConfig(
+        profile != nullptr ? profile : QWebEngineProfile::defaultProfile(), owner);
+  }
+  return *Editor();
+}
+
+void OpenWorldBossConfig(QWidget* owner) { EnsureWorldBossConfig(owner).exec(); }
+
+void InstallBossConfigConsumers(QWebEngineProfile* profile) {
+  EditorProfile() = profile;
+  BossConfigConsumers consumers;
+  consumers.refreshGame = [] {
+    if (TGameClient* game = CurrentGameClient()) game->UpdateBossConfig(QString());
+  };
+  consumers.reloadEditorList = [] {
+    if (TWorldBossConfig* editor = WorldBossConfig()) editor->LoadAllBossConfig();
+  };
+  // The page takes scripts on the UI thread; the editor is looked for there too.
+  consumers.runInEditor = [](const QString& script) {
+    runOnUi([script] {
+      if (TWorldBossConfig* editor = WorldBossConfig()) editor->RunScript(script);
+    });
+  };
+  TRemoteResourceManager::Instance().SetBossConfigConsumers(std::move(consumers));
+}
+
+}  // namespace vintra

@@ -1,0 +1,136 @@
+// The boss configuration operations of TRemoteResourceManager: the list from the service, save and
+// remove, and the locked map they share with the editor.
+#include <QUrl>
+#include <exception>
+
+#include "base/error.h"
+#include "base/log.h"
+#include "base/process_settings.h"
+#include "base/session_id.h"
+#include "base/threads.h"
+#include "net/vintra_id_http.h"
+#include "ports/os_services.h"
+#include "remote/damage_boss_config_item.h"
+#include "remote/post_envelope.h"
+#include "remote/remote_resource_manager.h"
+
+namespace vintra {
+
+namespace {
+
+constexpr char kSaveSuccessScript[] = "saveSuccess();";
+
+ServiceEnvelope BossEnvelope(const QString& id, const QString& key) {
+  const QString deviceId = osServices().deviceId();
+  const QString sessionId = SessionId();
+  ServiceEnvelope envelope;
+  envelope.checksumParts = {id, key, sessionId, deviceId};
+  envelope.members["key"] = key.toStdString();
+  envelope.members["deviceId"] = deviceId.toStdString();
+  envelope.members["sessionId"] = sessionId.toStdString();
+  envelope.members["id"] = id.toStdString();
+  return envelope;
+}
+
+void RefreshGame(const BossConfigConsumers& consumers) {
+  runOnUi([refresh = consumers.refreshGame] {
+    if (refresh) refresh();
+  });
+}
+
+}  // namespace
+
+ServiceEnvelope BossSaveEnvelope(const Json& config, const QString& key) {
+  ServiceEnvelope envelope = BossEnvelope(Lookup<QString>(config, "id"), key);
+  envelope.members["name"] = config.at("name");
+  envelope.members["buffs"] = config.at("buffs");
+  return envelope;
+}
+
+ServiceEnvelope BossRemoveEnvelope(const QString& id, const QString& key) {
+  return BossEnvelope(id, key);
+}
+
+void TRemoteResourceManager::LoadBossConfig() {
+  QByteArray answer;
+  try {
+    TVintraIdHTTP client;
+    answer = client.Get(ApiBaseUrl() + QStringLiteral("/api/autoboss/") +
+                        QString::fromLatin1(QUrl::toPercentEncoding(key())));
+  } catch (const Error& error) {
+    VtLogFormat(QStringLiteral("Err01: %s: %s"), error.typeName(), error.message());
+    return;
+  }
+  runOnUi([this, answer] { ApplyBossConfigList(answer); });
+}
+
+// Emptied before the answer is read: an unreadable answer leaves no configuration, a faulty
+// element leaves those before it, and neither refreshes a window.
+void TRemoteResourceManager::ApplyBossConfigList(const QByteArray& answer) {
+  {
+    const std::lock_guard guard(bossLock_);
+    AutoBossConfigs.clear();
+    const Json list = ParseJson(answer.toStdString());
+    for (const Json& element : *Lookup<JsonArrayRef>(list, "")) {
+      auto item = std::make_shared<TDamageBossConfigItem>(BossConfigFromJson(element));
+      AutoBossConfigs[item->GetId()] = std::move(item);
+    }
+  }
+  const BossConfigConsumers consumers = Consumers();
+  if (consumers.refreshGame) consumers.refreshGame();
+  if (consumers.reloadEditorList) consumers.reloadEditorList();
+}
+
+void TRemoteResourceManager::SaveBossConfig(const QString& id) {
+  const std::optional<Json> config = BossConfig(id);
+  if (!config) return;
+  const BossConfigConsumers consumers = Consumers();
+  RefreshGame(consumers);
+  try {
+    PostEnvelope(envelope_operations::kSaveBossConfig, BossSaveEnvelope(*config, key()));
+  } catch (const std::exception&) {
+    // The game already has the configuration; a save the service did not get is not reported.
+    return;
+  }
+  if (consumers.runInEditor) consumers.runInEditor(QString::fromLatin1(kSaveSuccessScript));
+}
+
+void TRemoteResourceManager::RemoveBossConfig(const QString& id) {
+  RefreshGame(Consumers());
+  try {
+    PostEnvelope(envelope_operations::kRemoveBossConfig, BossRemoveEnvelope(id, key()));
+  } catch (const std::exception&) {
+    // As with a save: not reported, not repeated.
+  }
+}
+
+void TRemoteResourceManager::WithBossConfigs(const std::function<void(BossConfigMap&)>& step) {
+  const std::lock_guard guard(bossLock_);
+  step(AutoBossConfigs);
+}
+
+Json TRemoteResourceManager::BossConfigList() const {
+  const std::lock_guard guard(bossLock_);
+  Json list = Json::array();
+  for (const auto& [id, item] : AutoBossConfigs) list.push_back(BossConfigJson(*item));
+  return list;
+}
+
+std::optional<Json> TRemoteResourceManager::BossConfig(const QString& id) const {
+  const std::lock_guard guard(bossLock_);
+  const auto found = AutoBossConfigs.find(id);
+  if (found == AutoBossConfigs.end()) return std::nullopt;
+  return BossConfigJson(*found->second);
+}
+
+void TRemoteResourceManager::SetBossConfigConsumers(BossConfigConsumers consumers) {
+  const std::lock_guard guard(lock_);
+  consumers_ = std::move(consumers);
+}
+
+BossConfigConsumers TRemoteResourceManager::Consumers() const {
+  const std::lock_guard guard(lock_);
+  return consumers_;
+}
+
+}  // namespace vintra
