@@ -18,7 +18,15 @@ namespace vintra {
 
 namespace {
 
+// What the editor's pages hear of the service: a save it accepted, and, so that the player is not
+// left waiting, a list it could not give and a save it did not take.
 constexpr char kSaveSuccessScript[] = "saveSuccess();";
+constexpr char kSaveFailedScript[] = "saveFailed();";
+constexpr char kLoadFailedScript[] = "loadFailed();";
+
+void RunInEditor(const BossConfigConsumers& consumers, const char* script) {
+  if (consumers.runInEditor) consumers.runInEditor(QString::fromLatin1(script));
+}
 
 ServiceEnvelope BossEnvelope(const QString& id, const QString& key) {
   const QString deviceId = osServices().deviceId();
@@ -59,6 +67,7 @@ void TRemoteResourceManager::LoadBossConfig() {
                         QString::fromLatin1(QUrl::toPercentEncoding(key())));
   } catch (const Error& error) {
     VtLogFormat(QStringLiteral("Err01: %s: %s"), error.typeName(), error.message());
+    RunInEditor(Consumers(), kLoadFailedScript);
     return;
   }
   runOnUi([this, answer] { ApplyBossConfigList(answer); });
@@ -86,13 +95,14 @@ void TRemoteResourceManager::SaveBossConfig(const QString& id) {
   if (!config) return;
   const BossConfigConsumers consumers = Consumers();
   RefreshGame(consumers);
+  bool accepted = false;
   try {
-    PostEnvelope(envelope_operations::kSaveBossConfig, BossSaveEnvelope(*config, key()));
+    accepted = PostEnvelope(envelope_operations::kSaveBossConfig, BossSaveEnvelope(*config, key()))
+                   .accepted();
   } catch (const std::exception&) {
-    // The game already has the configuration; a save the service did not get is not reported.
-    return;
+    // The game already has the configuration; only the editor hears of it.
   }
-  if (consumers.runInEditor) consumers.runInEditor(QString::fromLatin1(kSaveSuccessScript));
+  RunInEditor(consumers, accepted ? kSaveSuccessScript : kSaveFailedScript);
 }
 
 void TRemoteResourceManager::RemoveBossConfig(const QString& id) {

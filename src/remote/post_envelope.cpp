@@ -6,13 +6,14 @@
 
 namespace vintra {
 
-QByteArray PostEnvelope(const EnvelopeOperation& operation, const ServiceEnvelope& envelope) {
+ServiceAnswer PostEnvelope(const EnvelopeOperation& operation, const ServiceEnvelope& envelope) {
   const CipherPair pair = (Settings::instance().*operation.requestPair)();
   const QString cipherText = EncryptText(QString::fromStdString(envelope.plainText()), pair);
   // The client is released when this returns or raises.
   TVintraIdHTTP client;
-  return client.Post(ApiBaseUrl() + QLatin1String(operation.path), cipherText.toUtf8(),
-                     QString::fromLatin1(kEnvelopeContentType));
+  QByteArray body = client.Post(ApiBaseUrl() + QLatin1String(operation.path), cipherText.toUtf8(),
+                                QString::fromLatin1(kEnvelopeContentType));
+  return {client.ResponseCode(), std::move(body)};
 }
 
 }  // namespace vintra

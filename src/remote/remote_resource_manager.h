@@ -69,12 +69,13 @@ class TRemoteResourceManager {
   void RemoveAccount(const QString& username);
 
   // The boss configurations (boss_config_sync.cpp). Load asks the service for the list on the
-  // calling thread (a failed request is logged as "Err01: <type>: <message>" and changes nothing),
-  // then, on the UI thread, replaces the configurations with it and refreshes the game window and
-  // the editor; an answer that is not a JSON array of {id, name, buffs} raises there, on the UI
-  // thread, and refreshes nothing. Save sends the configuration of that id (none: nothing at
-  // all), after queueing the game's refresh; when the post got an answer the editor's page runs
-  // "saveSuccess();". Remove asks the service to delete the id, after queueing the game's
+  // calling thread (a failed request is logged as "Err01: <type>: <message>", the editor's page
+  // runs "loadFailed();" and nothing else changes), then, on the UI thread, replaces the
+  // configurations with it and refreshes the game window and the editor; an answer that is not a
+  // JSON array of {id, name, buffs} raises there, on the UI thread, and refreshes nothing. Save
+  // sends the configuration of that id (none: nothing at all), after queueing the game's refresh;
+  // the editor's page then runs "saveSuccess();" when the service accepted it (a 2xx answer), else
+  // "saveFailed();". Remove asks the service to delete the id, after queueing the game's
   // refresh, and keeps it here until the next load. Save and remove never raise or log. All three
   // may be called on any thread; Load called on the UI thread has rebuilt the list and refreshed
   // the windows when it returns.

@@ -31,7 +31,7 @@ struct SessionAnswer {
 };
 
 Json RequestSetupAnswer() {
-  const QByteArray answer = PostEnvelope(envelope_operations::kSetup, SetupEnvelope());
+  const QByteArray answer = PostEnvelope(envelope_operations::kSetup, SetupEnvelope()).body;
   const QString text =
       DecryptText(QString::fromUtf8(answer), Settings::instance().setupAnswerPair());
   return ParseJson(text.toStdString());

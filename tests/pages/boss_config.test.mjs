@@ -1,5 +1,5 @@
-// The boss configuration list and editor: run, load, loadConfig and saveSuccess from the
-// launcher, and the bossApp calls of the flow.
+// The boss configuration list and editor: run, load, loadConfig, saveSuccess and the two failures
+// from the launcher, and the bossApp calls of the flow.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -40,6 +40,18 @@ test('the list asks for the configurations and shows what load hands it', async 
   await saveScreenshot(page, 'wbconfiglist');
   await page.evaluate('load([]);');
   assert.match(await page.locator('#configs').textContent(), /Chưa có cấu hình nào/);
+  assert.deepEqual(page.errors, []);
+});
+
+test('a list the service could not give is said, and Tải lại asks again', async () => {
+  const page = await open('wbconfiglist.html');
+  await page.evaluate('loadFailed();');
+  assert.equal(await page.locator('#configs').textContent(),
+    'Không tải được danh sách cấu hình từ máy chủ. Bấm "Tải lại" để thử lại.');
+  await page.locator('#reload').click();
+  assert.deepEqual(await calls(page), [{ object: 'bossApp', method: 'loadConfigList', args: [] }]);
+  await page.evaluate(`load(${asciiJson(kConfigs)});`);
+  assert.equal(await page.locator('#configs li').count(), 2);
   assert.deepEqual(page.errors, []);
 });
 
@@ -101,6 +113,21 @@ test('the editor loads the configuration and saves name and buffs with its id', 
   assert.deepEqual(page.errors, []);
 });
 
+test('a save the service did not take is said at once and the entries stay for another try', async () => {
+  const page = await open('wbconfigedit.html');
+  await page.evaluate(`loadConfig(${asciiJson(kConfigs[0])});`);
+  await page.locator('#name').fill('Boss trưa');
+  await page.locator('#save').click();
+  assert.equal(await page.locator('#save').isDisabled(), true);
+  await page.evaluate('saveFailed();');
+  assert.equal(await page.locator('#message').textContent(),
+    'Chưa lưu được cấu hình lên máy chủ. Vui lòng thử lại.');
+  assert.equal(await page.locator('#save').isDisabled(), false);
+  assert.equal(await page.locator('#name').inputValue(), 'Boss trưa');
+  assert.match(page.url(), /wbconfigedit\.html/);
+  assert.deepEqual(page.errors, []);
+});
+
 test('without loadConfig the editor starts a new configuration of 25 turns of 124', async () => {
   const page = await open('wbconfigedit.html');
   await run(page);
@@ -131,10 +158,10 @@ test('pages without the launcher or with calls meant for the other page break no
   await list.evaluate(() => { delete window.bossApp; });
   await list.locator('#create').click();
   assert.equal(new URL(list.url()).pathname, '/clientui/hybrid/wbconfiglist.html');
-  await list.evaluate('saveSuccess(); load(null);');
+  await list.evaluate('saveSuccess(); saveFailed(); load(null);');
 
   const editor = await open('wbconfigedit.html');
-  await editor.evaluate(`load(${asciiJson(kConfigs)});`);
+  await editor.evaluate(`load(${asciiJson(kConfigs)}); loadFailed();`);
   assert.equal(await editor.locator('#count').textContent(), '25 lượt');
   assert.deepEqual([list.errors, editor.errors], [[], []]);
 });

@@ -147,11 +147,11 @@ TEST_F(BossConfigSyncTest, SavingAnUnknownIdDoesNothingAtAll) {
   EXPECT_EQ(service_.accessLog().find("/api/autoboss/save"), std::string::npos);
 }
 
-TEST_F(BossConfigSyncTest, ASaveTheServiceNeverGetsStillRefreshesTheGameButNotTheEditor) {
+TEST_F(BossConfigSyncTest, ASaveTheServiceNeverGetsStillRefreshesTheGameAndTheEditorHearsOfIt) {
   addLocal("A", "a", {"1"});
   service_.stop();
   EXPECT_NO_THROW(remote_.SaveBossConfig("A"));
-  EXPECT_EQ(calls(), QStringList{"game"});
+  EXPECT_EQ(calls(), (QStringList{"game", "script saveFailed();"}));
 }
 
 TEST_F(BossConfigSyncTest, RemoveDeletesOnTheServiceButKeepsTheItemHereForTheGamesRefresh) {
@@ -177,7 +177,7 @@ TEST_F(BossConfigSyncTest, AFailedLoadIsLoggedAndChangesNothing) {
   remote_.LoadBossConfig();
 
   EXPECT_EQ(ids(), QStringList{"kept"});
-  EXPECT_TRUE(calls().isEmpty());
+  EXPECT_EQ(calls(), QStringList{"script loadFailed();"});
   EXPECT_EQ(LoggedEntries().filter(err01).size(), before + 1) << JoinedLines(LoggedEntries());
 }
 
@@ -233,6 +233,19 @@ TEST_F(BossListAnswerTest, AnAnswerThatIsNotAnArrayRaisesOnTheUiThreadEmptiedAnd
   answer("not json");
   EXPECT_THROW(remote_.LoadBossConfig(), JsonParseError);
   EXPECT_TRUE(recorded_.calls->isEmpty());
+}
+
+TEST_F(BossListAnswerTest, ASaveTheServiceRefusesIsNoSuccess) {
+  remote_.WithBossConfigs([](BossConfigMap& configs) {
+    configs["A"] = std::make_shared<TDamageBossConfigItem>();
+    configs["A"]->SetId("A");
+  });
+  server_.on("POST", "/api/autoboss/save", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 400;
+    response.set_content(R"({"error":"refused"})", "application/json");
+  });
+  remote_.SaveBossConfig("A");
+  EXPECT_EQ(*recorded_.calls, (QStringList{"game", "script saveFailed();"}));
 }
 
 TEST_F(BossListAnswerTest, AFaultyElementKeepsThoseReadBeforeIt) {

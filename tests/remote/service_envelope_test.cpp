@@ -91,7 +91,10 @@ class EnvelopePostTest : public ServiceEnvelopeTest {
 TEST_F(EnvelopePostTest, PostsOneBase64LineEncipheredUnderTheOperationPair) {
   const ServiceEnvelope envelope = AccountEnvelope(AccountChange::Add, "player", "k");
 
-  EXPECT_EQ(PostEnvelope(envelope_operations::kAddAccount, envelope), "ok");
+  const ServiceAnswer answer = PostEnvelope(envelope_operations::kAddAccount, envelope);
+  EXPECT_EQ(answer.body, "ok");
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_TRUE(answer.accepted());
 
   const std::vector<RecordedRequest> requests = service_.server().requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -114,9 +117,11 @@ TEST_F(EnvelopePostTest, AnErrorStatusBodyIsReturnedLikeAnyAnswer) {
                          response.set_content("<html>down</html>", "text/html");
                        });
 
-  EXPECT_EQ(PostEnvelope(envelope_operations::kRemoveAccount,
-                         AccountEnvelope(AccountChange::Remove, "player", "k")),
-            "<html>down</html>");
+  const ServiceAnswer answer = PostEnvelope(
+      envelope_operations::kRemoveAccount, AccountEnvelope(AccountChange::Remove, "player", "k"));
+  EXPECT_EQ(answer.body, "<html>down</html>");
+  EXPECT_EQ(answer.status, 500);
+  EXPECT_FALSE(answer.accepted());
 }
 
 }  // namespace
