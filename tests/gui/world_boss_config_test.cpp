@@ -18,8 +18,10 @@
 #include "gui/world_boss_config_form.h"
 #include "remote/damage_boss_config_item.h"
 #include "remote/remote_resource_manager.h"
+#include "storage/resource_manager.h"
 #include "service/running_service.h"
 #include "support/logged_entries.h"
+#include "support/scripted_flash_players.h"
 #include "support/ui_events.h"
 
 namespace vintra {
@@ -60,6 +62,18 @@ class ModalEditorCloser {
   std::optional<SeenEditor> seen_;
 };
 
+// The game's event that carries the configurations, for an account with default settings.
+QString WorldBossConfigEvent(const QString& buffs) {
+  return ToolServerRequest(
+      QStringLiteral("worldBossConfig"),
+      ParseJson(
+          QStringLiteral(
+              R"({"bossConfigBuffs":%1,"bossConfigId":"","bossConfigAutoRevive":false,)"
+              R"("bossConfigAutoJoin":false,"bossConfigMode":0,"bossGoodsIndex":0,"bossGoodsAmount":9999})")
+              .arg(buffs)
+              .toStdString()));
+}
+
 class WorldBossConfigTest : public LauncherFixture {
  protected:
   WorldBossConfigTest() {
@@ -70,6 +84,8 @@ class WorldBossConfigTest : public LauncherFixture {
   ~WorldBossConfigTest() override {
     QThreadPool::globalInstance()->waitForDone();
     ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+    if (TGameClient* game = CurrentGameClient()) game->StopGame();
+    SetCurrentGameClient(nullptr);
     master_.reset();
     TRemoteResourceManager::Instance().SetSession({});
     ClearConfigurations();
@@ -79,6 +95,7 @@ class WorldBossConfigTest : public LauncherFixture {
 
   QTemporaryDir serviceFolder_;
   service::test::RunningService service_{serviceFolder_.path()};
+  ScopedFlashPlayers players_;
 };
 
 QAction* MenuItem(QMainWindow& window, const QString& caption) {
@@ -117,6 +134,10 @@ TEST_F(WorldBossConfigTest, TheLaunchersMenuItemOpensTheOneEditorModallyOverTheL
 TEST_F(WorldBossConfigTest, ThePagesListEditAndSaveThroughBossApp) {
   service_.store().saveBossConfig(key(),
                                   {"A", QStringLiteral("Boss \u0111\u00EAm"), {"124", "35"}});
+  // A game window over the player double hears every change.
+  auto* gameWindow = new TGameClient(*master_, TResourceManager::Instance(), [] {});
+  SetCurrentGameClient(gameWindow);
+  const std::shared_ptr<ScriptedPlayerRecord> game = players_.players().controls.back();
   TWorldBossConfig& editor = EnsureWorldBossConfig(master_.get());
   editor.show();
   QWebEnginePage* page = editor.Browser()->page();
@@ -164,6 +185,24 @@ TEST_F(WorldBossConfigTest, ThePagesListEditAndSaveThroughBossApp) {
   EXPECT_EQ(stored[1].name, QStringLiteral("C\u1EA5u h\u00ECnh m\u1EDBi"));
   EXPECT_EQ(stored[1].buffs, QStringList(25, QStringLiteral("124")));
   EXPECT_EQ(stored[1].id.size(), 36);
+  const QString created = QStringLiteral(R"({"id":"%1","name":"C\u1EA5u h\u00ECnh m\u1EDBi","buffs":[%2]})")
+                              .arg(stored[1].id, QStringList(25, QStringLiteral("\"124\"")).join(u','));
+  const QString renamed = QStringLiteral(R"({"id":"A","name":"Boss tr\u01B0a","buffs":["124","35"]})");
+  ASSERT_TRUE(WaitForScriptValue(page, "String(document.querySelectorAll('#configs li[data-id]').length)",
+                                 QStringLiteral("2")));
+  EXPECT_EQ(game->functionCalls().last().toStdString(),
+            WorldBossConfigEvent(QLatin1Char('[') + renamed + u',' + created + u']').toStdString());
+
+  // Remove: asked in the page, gone from the service, and the list and the game no longer have it.
+  EvaluateScript(page, "document.querySelector('li[data-id=\"A\"] button.remove').click();");
+  ASSERT_TRUE(WaitForScriptValue(page, "!!document.querySelector('.dialog button.confirm')", true));
+  EvaluateScript(page, "document.querySelector('.dialog button.confirm').click();");
+  ASSERT_TRUE(WaitForScriptValue(page, "String(document.querySelectorAll('#configs li[data-id]').length)",
+                                 QStringLiteral("1")));
+  ASSERT_EQ(service_.store().bossConfigs(key()).size(), 1u);
+  EXPECT_EQ(service_.store().bossConfigs(key())[0].id, stored[1].id);
+  EXPECT_EQ(game->functionCalls().last().toStdString(),
+            WorldBossConfigEvent(QLatin1Char('[') + created + u']').toStdString());
   editor.hide();
 }
 
@@ -183,17 +222,6 @@ class GameBossConfigTest : public GameClientFixture {
 
   ProcessValues previous_ = CurrentProcessValues();
 };
-
-QString WorldBossConfigEvent(const QString& buffs) {
-  return ToolServerRequest(
-      QStringLiteral("worldBossConfig"),
-      ParseJson(
-          QStringLiteral(
-              R"({"bossConfigBuffs":%1,"bossConfigId":"","bossConfigAutoRevive":false,)"
-              R"("bossConfigAutoJoin":false,"bossConfigMode":0,"bossGoodsIndex":0,"bossGoodsAmount":9999})")
-              .arg(buffs)
-              .toStdString()));
-}
 
 TEST_F(GameBossConfigTest, TheGameGetsTheConfigurationsOnItsModuleAndOnEveryRefresh) {
   TGameClient& game = open();
