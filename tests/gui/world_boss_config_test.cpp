@@ -190,8 +190,11 @@ TEST_F(WorldBossConfigTest, ThePagesListEditAndSaveThroughBossApp) {
   const QString renamed = QStringLiteral(R"({"id":"A","name":"Boss tr\u01B0a","buffs":["124","35"]})");
   ASSERT_TRUE(WaitForScriptValue(page, "String(document.querySelectorAll('#configs li[data-id]').length)",
                                  QStringLiteral("2")));
+  // The configurations go in the order of their ids.
+  const QString both = stored[1].id < QStringLiteral("A") ? created + u',' + renamed
+                                                          : renamed + u',' + created;
   EXPECT_EQ(game->functionCalls().last().toStdString(),
-            WorldBossConfigEvent(QLatin1Char('[') + renamed + u',' + created + u']').toStdString());
+            WorldBossConfigEvent(QLatin1Char('[') + both + u']').toStdString());
 
   // Remove: asked in the page, gone from the service, and the list and the game no longer have it.
   EvaluateScript(page, "document.querySelector('li[data-id=\"A\"] button.remove').click();");
