@@ -63,6 +63,12 @@ TEST_F(AutoStartTest, TheAccountLogsInPlaysAutomaticallyAndItsResultEndsTheProce
       ToolEvent(R"({"event":"autoCloneResult","data":{"value":2}})")));
   EXPECT_EQ(exitCodes_, std::vector<int>{0});
   EXPECT_TRUE(boxes_->shown().empty());
+
+  // The boss configurations were asked for before the game key.
+  service_.stop();
+  const std::string log = service_.accessLog();
+  ASSERT_NE(log.find("/api/autoboss/"), std::string::npos) << log;
+  EXPECT_LT(log.find("/api/autoboss/"), log.find("/play-game")) << log;
 }
 
 TEST_F(AutoStartTest, AWrongPasswordLeavesTheLauncherOnScreenWithTheMessage) {
