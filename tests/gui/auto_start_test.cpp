@@ -3,11 +3,14 @@
 // game window over the scripted player whose result ends the process.
 #include <gtest/gtest.h>
 
+#include <QWebEngineView>
+
 #include "base/command_line.h"
 #include "base/messages.h"
 #include "gui/game_client_fixture.h"
 #include "gui/sandbox_launcher_fixture.h"
 #include "login/login_values.h"
+#include "login/zing_manager.h"
 #include "storage/account_config.h"
 #include "storage/tool_config.h"
 #include "support/game_movie_file.h"
@@ -80,6 +83,42 @@ TEST_F(AutoStartTest, AWrongPasswordLeavesTheLauncherOnScreenWithTheMessage) {
   EXPECT_TRUE(master_->ToolMain()->isVisible());
   EXPECT_EQ(CurrentGameClient(), nullptr);
   EXPECT_TRUE(exitCodes_.empty());
+}
+
+TEST_F(AutoStartTest, SavedCookiesStartTheGameWithoutALogin) {
+  ASSERT_EQ(TZingManager::LoginZing("player01", "secret", QString(), true).result,
+            TZingAPIResult::Success);
+  // The password is never used: a wrong one still plays.
+  startWith(Hex("player01") + QStringLiteral("|") + Hex("wrong") + QStringLiteral("||") +
+            Hex("12") + QStringLiteral("|"));
+  ASSERT_TRUE(ProcessEventsUntil([] { return CurrentGameClient() != nullptr; }))
+      << JoinedLines(LoggedEntries());
+  EXPECT_EQ(CurrentGameClient()->windowTitle(), QStringLiteral(" - Vintra: pl***er01"));
+  service_.stop();
+  const std::string log = service_.accessLog();
+  const auto logins = [&log] {
+    std::size_t count = 0;
+    const std::string post = R"("method":"POST","path":"/alogin",)";
+    for (auto at = log.find(post); at != std::string::npos; at = log.find(post, at + 1)) ++count;
+    return count;
+  };
+  EXPECT_EQ(logins(), 1u) << "only the test's own login:\n" << log;
+}
+
+TEST_F(AutoStartTest, CookiesTheSandboxNoLongerTakesLeadToTheLoginPageWithErr0) {
+  TResourceManager::Instance().ToolConfig()->GetAccount("Player01")->SetCookies({"zsid=stale"});
+  start("secret", "autoout");
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return master_->ToolMain() != nullptr &&
+           master_->ToolMain()->MainBrowser()->url().path() ==
+               QStringLiteral("/clientui/hybrid/logingunny.html");
+  })) << JoinedLines(LoggedEntries());
+  const QUrl login = master_->ToolMain()->MainBrowser()->url();
+  EXPECT_TRUE(login.query().contains(QStringLiteral("&err=0&username=Player01&save=true")))
+      << login.toString().toStdString();
+  EXPECT_TRUE(master_->ToolMain()->isVisible());
+  EXPECT_EQ(CurrentGameClient(), nullptr);
+  EXPECT_TRUE(boxes_->shown().empty());
 }
 
 TEST_F(AutoStartTest, AMalformedCommandEndsTheProcessBeforeStartUpAsksTheService) {
