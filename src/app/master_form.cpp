@@ -1,20 +1,18 @@
 #include "app/master_form.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
 
 #include "app/startup_sequence.h"
 #include "automation/auto_controller.h"
-#include "base/centred_position.h"
 #include "base/client_version.h"
 #include "base/command_line.h"
 #include "base/messages.h"
 #include "base/threads.h"
 #include "base/unhandled_error.h"
+#include "gui/first_screen_placement.h"
 #include "gui/game_client_form.h"
 #include "gui/guarded_application.h"
 #include "gui/tool_main_window.h"
@@ -58,9 +56,7 @@ TMasterForm::TMasterForm(QWebEngineProfile* profile, EndProcess endProcess)
   layout->addWidget(picture);
   setFixedSize(kSplashSize);
 
-  if (const QList<QScreen*> screens = QGuiApplication::screens(); !screens.isEmpty()) {
-    move(CentredPosition(screens.first()->geometry().size(), size()));
-  }
+  CentreOnFirstScreen(*this);
   if (GuardedApplication* application = Guarded()) {
     application->setErrorHandler(
         [this](QObject* receiver, std::exception_ptr error) { OnAppException(receiver, error); });

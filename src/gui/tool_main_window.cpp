@@ -1,16 +1,14 @@
 #include "gui/tool_main_window.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
-#include <QScreen>
 #include <QWebEngineView>
 
-#include "base/centred_position.h"
 #include "base/log.h"
 #include "base/process_settings.h"
 #include "gui/child_window_owner.h"
+#include "gui/first_screen_placement.h"
 #include "gui/game_client_form.h"
 #include "gui/launcher_view.h"
 #include "gui/launcher_web_page.h"
@@ -48,9 +46,7 @@ TToolMain::TToolMain(QWebEngineProfile* profile, ChildWindowOwner& owner)
   connect(page_, &LauncherWebPage::serviceLoadedWithStatus200, this, &TToolMain::runStateScripts);
 
   adjustSize();
-  if (const QList<QScreen*> screens = QGuiApplication::screens(); !screens.isEmpty()) {
-    move(CentredPosition(screens.first()->geometry().size(), size()));
-  }
+  CentreOnFirstScreen(*this);
   show();
   LoadDashboard();
 }

@@ -1,16 +1,14 @@
 #include "gui/world_boss_config_form.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
-#include "base/centred_position.h"
 #include "base/threads.h"
 #include "boss/boss_editor_scripts.h"
 #include "boss/boss_script_rows.h"
+#include "gui/first_screen_placement.h"
 #include "gui/game_client_form.h"
 #include "gui/launcher_web_page.h"
 #include "gui/script_bridge.h"
@@ -53,9 +51,7 @@ TWorldBossConfig::TWorldBossConfig(QWebEngineProfile* profile, QWidget* owner)
   connect(page_, &LauncherWebPage::serviceLoadedWithStatus200, this,
           &TWorldBossConfig::runLoadedScripts);
 
-  if (const QList<QScreen*> screens = QGuiApplication::screens(); !screens.isEmpty()) {
-    move(CentredPosition(screens.first()->geometry().size(), size()));
-  }
+  CentreOnFirstScreen(*this);
   browser_->load(QUrl(BossListPageAddress(CurrentPageTimeValue())));
 }
 
