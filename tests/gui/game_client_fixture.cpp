@@ -7,6 +7,7 @@
 #include "login/login_values.h"
 #include "support/game_movie_file.h"
 #include "support/ui_events.h"
+#include "support/zing_login_reset.h"
 
 namespace vintra {
 
@@ -31,10 +32,7 @@ GameClientFixture::~GameClientFixture() {
   resources_.OnProgress = nullptr;
   resources_.IsLasted = true;
   SetCurrentGameClient(nullptr);
-  ZingUsername.clear();
-  ZingCookies.clear();
-  ZingServerId.clear();
-  ZingGameKey.clear();
+  ForgetZingLogin();
 }
 
 TGameClient& GameClientFixture::open() {

@@ -3,9 +3,9 @@
 #include "base/command_line.h"
 #include "game/auto_running.h"
 #include "gui/game_client_form.h"
-#include "login/login_values.h"
 #include "storage/resource_manager.h"
 #include "storage/tool_config.h"
+#include "support/zing_login_reset.h"
 
 namespace vintra {
 
@@ -25,10 +25,7 @@ SandboxLauncherFixture::~SandboxLauncherFixture() {
   SetRawCommandLine({QStringLiteral("vintra")});
   TResourceManager::Instance().ToolConfig()->ClearAccounts();
   autoRunning = 0;
-  ZingUsername.clear();
-  ZingCookies.clear();
-  ZingServerId.clear();
-  ZingGameKey.clear();
+  ForgetZingLogin();
 }
 
 }  // namespace vintra

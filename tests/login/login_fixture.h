@@ -7,6 +7,7 @@
 #include "storage/resource_manager.h"
 #include "support/fake_message_boxes.h"
 #include "support/fake_os_services.h"
+#include "support/zing_login_reset.h"
 
 namespace vintra {
 
@@ -23,10 +24,7 @@ class LoginFixture : public testing::Test {
   }
   ~LoginFixture() override {
     TResourceManager::Instance().ToolConfig()->ClearAccounts();
-    ZingUsername.clear();
-    ZingCookies.clear();
-    ZingServerId.clear();
-    ZingGameKey.clear();
+    ForgetZingLogin();
   }
 
   ScopedOsServices os_;
