@@ -15,14 +15,15 @@ void InitCurlOnce() {
 
 }  // namespace
 
-CurlEasyHandle NewCurlHandle() {
+CurlEasyHandle NewCurlHandle(CurlProtocols protocols) {
   InitCurlOnce();
   CurlEasyHandle handle(curl_easy_init());
   if (!handle) return handle;
   CURL* const curl = handle.get();
-  const bool httpsOnly = curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
-                         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK;
-  if (!httpsOnly) return {};
+  const char* const allowed = protocols == CurlProtocols::HttpsOnly ? "https" : "http,https";
+  const bool limited = curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, allowed) == CURLE_OK &&
+                       curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, allowed) == CURLE_OK;
+  if (!limited) return {};
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   ApplyTlsTrust(curl);
   return handle;
