@@ -5,6 +5,7 @@
 #include <openssl/x509.h>
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
@@ -40,8 +41,19 @@ std::optional<QByteArray> ParseSha256(QString hex) {
   return QByteArray::fromHex(hex.toLatin1());
 }
 
+// Whether the origin is one of the publisher's game hosts: the origin of the game configuration
+// address, whose "%1" (the server id) may stand for any one label of the host name.
+bool IsPublisherGameHost(const QString& origin, const Settings& settings) {
+  static const QString kServerId = QStringLiteral("serverid0placeholder");
+  const QString pattern = OriginOf(
+      settings.text(QStringLiteral("publisher.gameConfigUrl")).replace(QStringLiteral("%1"), kServerId));
+  if (pattern.isEmpty()) return false;
+  const QString expression = QRegularExpression::escape(pattern).replace(kServerId, QStringLiteral("[^./:]+"));
+  return QRegularExpression(QRegularExpression::anchoredPattern(expression)).match(origin).hasMatch();
+}
+
 // The setting whose digest pins the origin: the service's for the service's origin, the
-// publisher's for its ID and SSO hosts; empty for any other origin.
+// publisher's for its ID and SSO hosts and its game hosts; empty for any other origin.
 QString PinSettingFor(const QString& origin, const Settings& settings) {
   if (origin == OriginOf(settings.text(QStringLiteral("service.baseUrl")))) {
     return QStringLiteral("service.pinnedSha256");
@@ -52,6 +64,7 @@ QString PinSettingFor(const QString& origin, const Settings& settings) {
       return QStringLiteral("publisher.pinnedSha256");
     }
   }
+  if (IsPublisherGameHost(origin, settings)) return QStringLiteral("publisher.pinnedSha256");
   return {};
 }
 

@@ -14,7 +14,8 @@ namespace vintra {
 // origin may be pinned by the SHA-256 digest of its DER bytes: a self-hosted service's
 // self-signed certificate is then accepted for that origin, and for no other. Pins are
 // process-wide; the setting "service.pinnedSha256" pins the origin of "service.baseUrl", and
-// "publisher.pinnedSha256" the origins https://<publisher.idHost> and https://<publisher.ssoHost>.
+// "publisher.pinnedSha256" the origins https://<publisher.idHost> and https://<publisher.ssoHost>
+// and the game hosts of "publisher.gameConfigUrl" (its "%1" standing for any one label).
 class TlsTrust {
  public:
   // Pins the certificate for the origin ("https://host:port"), replacing an earlier pin for it.

@@ -14,7 +14,7 @@ Settings PinnedSettings(const QString& publisherPin) {
                          {"VINTRA_PUBLISHER_PINNEDSHA256", publisherPin}});
 }
 
-TEST(PublisherPinTest, PublisherSettingPinsTheIdAndSsoOriginsOnly) {
+TEST(PublisherPinTest, PublisherSettingPinsItsIdSsoAndGameHostsOnly) {
   const QString colonDigest = QStringLiteral("BC:").repeated(31) + QStringLiteral("BC");
   const Settings settings = PinnedSettings(colonDigest);
   const QByteArray publisher(32, '\xbc');
@@ -25,6 +25,13 @@ TEST(PublisherPinTest, PublisherSettingPinsTheIdAndSsoOriginsOnly) {
       {"https://id.example", {}},
       {"https://sso.example:8443/alogin", {}},
       {"https://other.example:9443", {}},
+      // The game hosts: "https://s%1.gn.zing.vn/config.xml", one host per server.
+      {"https://s12.gn.zing.vn/config.xml", publisher},
+      {"https://sabc.gn.zing.vn:443/art/a.png", publisher},
+      {"https://s1.evil.gn.zing.vn/", {}},
+      {"https://s.gn.zing.vn/", {}},
+      {"https://s1.gn.zing.vn:8443/", {}},
+      {"https://s1xgnxzingxvn/", {}},
       // The service keeps its own pin.
       {"https://127.0.0.1:8443/api/setup", QByteArray(32, '\xaa')},
   };

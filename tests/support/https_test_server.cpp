@@ -8,14 +8,10 @@
 
 namespace vintra {
 
-namespace {
-
-// Only the loopback address: a test server must never be reachable from elsewhere.
-constexpr char kHost[] = "127.0.0.1";
-
-}  // namespace
-
-HttpsTestServer::HttpsTestServer(Transport transport, int port) {
+HttpsTestServer::HttpsTestServer(Transport transport, int port, const std::string& loopbackAddress)
+    : address_(loopbackAddress) {
+  // Only loopback addresses: a test server must never be reachable from elsewhere.
+  if (address_.rfind("127.", 0) != 0) throw std::invalid_argument("Not a loopback address: " + address_);
   if (transport == Transport::Tls) {
     const service::ServiceCertificate certificate = service::MakeSelfSignedCertificate();
     certificateSha256_ = certificate.sha256;
@@ -41,8 +37,8 @@ HttpsTestServer::HttpsTestServer(Transport transport, int port) {
       .Delete(anyPath, dispatcher)
       .Options(anyPath, dispatcher);
 
-  port_ = port == 0 ? server_->bind_to_any_port(kHost)
-                    : (server_->bind_to_port(kHost, port) ? port : -1);
+  port_ = port == 0 ? server_->bind_to_any_port(address_)
+                    : (server_->bind_to_port(address_, port) ? port : -1);
   if (port_ <= 0) throw std::runtime_error("The test HTTPS server found no port to listen on");
   // The socket already listens: connections made before the thread runs wait in its backlog.
   thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -81,7 +77,7 @@ void HttpsTestServer::setResponseDelay(std::chrono::milliseconds delay) {
 }
 
 QString HttpsTestServer::origin() const {
-  return QStringLiteral("%1://%2:%3").arg(scheme_, QLatin1String(kHost)).arg(port_);
+  return QStringLiteral("%1://%2:%3").arg(scheme_, QString::fromStdString(address_)).arg(port_);
 }
 
 QString HttpsTestServer::url(const std::string& path) const {
@@ -131,7 +127,7 @@ int ClosedLoopbackPort() {
 }
 
 QString ClosedLoopbackOrigin() {
-  return QStringLiteral("https://%1:%2").arg(QLatin1String(kHost)).arg(ClosedLoopbackPort());
+  return QStringLiteral("https://127.0.0.1:%1").arg(ClosedLoopbackPort());
 }
 
 }  // namespace vintra

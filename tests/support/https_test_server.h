@@ -28,7 +28,8 @@ struct RecordedRequest {
 // free port from construction, answers on background threads, and stops in the destructor. Tests
 // add handlers per method and exact path at any time; other requests get 404. Every request is
 // recorded before its handler runs, so a client that got an answer finds its request in the log.
-// Made with Transport::PlainHttp it is the same server without TLS, at http://127.0.0.1:PORT.
+// Made with Transport::PlainHttp it is the same server without TLS, at http://127.0.0.1:PORT. It
+// may listen on another loopback address (127.0.0.2, ...) to stand for a second host.
 //   HttpsTestServer server;
 //   server.on("GET", "/a.bin", [](const httplib::Request&, httplib::Response& r) {
 //     r.set_content("abc", "application/octet-stream"); });
@@ -39,8 +40,10 @@ class HttpsTestServer {
   using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
   enum class Transport { Tls, PlainHttp };
 
-  // Listens on a free port, or on the port given (to bring a server back where another was).
-  explicit HttpsTestServer(Transport transport = Transport::Tls, int port = 0);
+  // Listens on a free port, or on the port given (to bring a server back where another was), of
+  // the loopback address given; any address outside 127.0.0.0/8 is refused.
+  explicit HttpsTestServer(Transport transport = Transport::Tls, int port = 0,
+                           const std::string& loopbackAddress = "127.0.0.1");
   ~HttpsTestServer();
   HttpsTestServer(const HttpsTestServer&) = delete;
   HttpsTestServer& operator=(const HttpsTestServer&) = delete;
@@ -56,7 +59,7 @@ class HttpsTestServer {
   void setResponseDelay(std::chrono::milliseconds delay);
 
   int port() const { return port_; }
-  QString origin() const;  // "https://127.0.0.1:PORT", or "http://127.0.0.1:PORT" when plain
+  QString origin() const;  // "https://ADDRESS:PORT", or "http://ADDRESS:PORT" when plain
   QString url(const std::string& path) const;                       // origin + path
   QString certificateSha256() const { return certificateSha256_; }  // lower-case hex; plain: empty
 
@@ -68,6 +71,7 @@ class HttpsTestServer {
 
   std::unique_ptr<httplib::Server> server_;
   QString scheme_;
+  std::string address_;
   QString certificateSha256_;
   int port_ = 0;
   std::thread thread_;
