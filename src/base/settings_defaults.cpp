@@ -61,6 +61,9 @@ constexpr auto kSettings = std::to_array<SettingDefinition>({
 
     // The longest turn time the game menu's "Tối đa" sends, in seconds.
     {"game.turnTimeMaximum", "7", kText},
+    // The ports of its game host that a game movie may open sockets to (when the host's socket
+    // policy admits it), besides the hosts and ports its configuration names.
+    {"game.socketPorts", "1024-65535", kText},
     // The plain game movie that the development switch -local plays.
     {"game.developmentMovie", "DDTLoader.swf", kText},
 

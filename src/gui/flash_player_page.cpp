@@ -1,11 +1,13 @@
 #include "gui/flash_player_page.h"
 
 #include <QWebChannel>
+#include <QWebEngineSettings>
 
 #include "base/log.h"
 #include "codec/external_call.h"
 #include "gui/browser_profile.h"
 #include "gui/flash_player_scheme.h"
+#include "ports/shell.h"
 
 namespace vintra {
 namespace {
@@ -19,15 +21,26 @@ class FlashHostObject : public QObject {
 
  public Q_SLOTS:
   void flashCall(const QString& name, const QJsonArray& arguments) { page_.TakeCall(name, arguments); }
+  QString openRequest(const QJsonObject& request) { return page_.TakeRequest(request); }
 
  private:
   FlashPlayerPage& page_;
 };
 
+// How long after a click or key press in the player an address it opens counts as the user's.
+constexpr qint64 kUserActionMs = 5000;
+
+bool IsWebAddress(const QUrl& url) {
+  return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+}
+
 }  // namespace
 
 FlashPlayerPage::FlashPlayerPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent) {
+  // A script's pop-up needs the user's click, as in a browser.
+  settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  connect(this, &QWebEnginePage::newWindowRequested, this, &FlashPlayerPage::openPopup);
   auto* channel = new QWebChannel(this);
   channel->registerObject(QStringLiteral("flashHost"), new FlashHostObject(*this, channel));
   setWebChannel(channel);
@@ -42,15 +55,39 @@ void FlashPlayerPage::TakeCall(const QString& name, const QJsonArray& arguments)
   Q_EMIT flashCall(WriteInvokeRequest({name, arguments}));
 }
 
+QString FlashPlayerPage::TakeRequest(const QJsonObject& request) {
+  if (url() != FlashPlayerScheme::PageUrl() || !requestHandler_) {
+    VtLog(QStringLiteral("Movie request refused from ") + url().toDisplayString());
+    return {};
+  }
+  return requestHandler_(request).toString();
+}
+
 bool FlashPlayerPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
   if (isMainFrame && url == FlashPlayerScheme::PageUrl()) return true;
-  VtLog(QStringLiteral("Flash player navigation refused: ") + url.toDisplayString());
+  if (isMainFrame) {
+    openForUser(url, false);
+  } else {
+    VtLog(QStringLiteral("Flash player navigation refused: ") + url.toDisplayString());
+  }
   return false;
 }
 
-QWebEnginePage* FlashPlayerPage::createWindow(WebWindowType) {
-  VtLog(QStringLiteral("Flash player pop-up refused"));
-  return nullptr;
+void FlashPlayerPage::openPopup(QWebEngineNewWindowRequest& request) {
+  openForUser(request.requestedUrl(), request.isUserInitiated());
+}
+
+void FlashPlayerPage::openForUser(const QUrl& url, bool userInitiated) {
+  const bool userActed =
+      userInitiated || (lastUserInput_.isValid() && lastUserInput_.elapsed() < kUserActionMs);
+  if (IsWebAddress(url) && userActed) {
+    // The player writes an address without variables with an empty query ("...?").
+    QUrl address = url;
+    if (address.hasQuery() && address.query().isEmpty()) address.setQuery(QString());
+    shell().openExternal(address.toString(QUrl::FullyEncoded));
+  } else {
+    VtLog(QStringLiteral("Flash player navigation refused: ") + url.toDisplayString());
+  }
 }
 
 // The player's warnings and errors are kept; its chatter is not.

@@ -33,7 +33,7 @@ QJsonObject RuffleLoadOptions(const FlashPlayerSettings& settings, const QUrl& m
       {QStringLiteral("allowScriptAccess"),
        settings.allowScriptAccess.compare(QLatin1String("always"), Qt::CaseInsensitive) == 0},
       {QStringLiteral("allowNetworking"), QStringLiteral("all")},
-      {QStringLiteral("openUrlMode"), QStringLiteral("deny")},
+      {QStringLiteral("openUrlMode"), QStringLiteral("allow")},
       {QStringLiteral("autoplay"), QStringLiteral("on")},
       {QStringLiteral("splashScreen"), false},
       {QStringLiteral("unmuteOverlay"), QStringLiteral("hidden")},

@@ -26,8 +26,8 @@ QString KnownQualityName(const QString& name);
 // The options Ruffle loads the movie at `movie` with: start-up variables, script access ("always"
 // only: the movie's page is never the movie's own domain), networking, window mode, picture
 // quality, background colour ("#rrggbb" for six hexadecimal digits, else the player's default),
-// and Ruffle's own right-click menu only when the standard menu is shown. The movie plays at once
-// and opens no address on its own.
+// and Ruffle's own right-click menu only when the standard menu is shown. The movie plays at once;
+// the addresses it opens go to the page, which decides whether the user's browser shows them.
 QJsonObject RuffleLoadOptions(const FlashPlayerSettings& settings, const QUrl& movie);
 
 }  // namespace vintra

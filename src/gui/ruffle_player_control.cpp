@@ -1,5 +1,6 @@
 #include "gui/ruffle_player_control.h"
 
+#include <QEvent>
 #include <QJsonDocument>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -7,9 +8,13 @@
 #include <utility>
 
 #include "base/error.h"
+#include "base/settings.h"
 #include "codec/external_call.h"
+#include "game/movie_home.h"
+#include "game/socket_targets.h"
 #include "gui/flash_player_page.h"
 #include "gui/flash_player_scheme.h"
+#include "gui/movie_network.h"
 
 namespace vintra {
 namespace {
@@ -49,6 +54,9 @@ RufflePlayerControl::RufflePlayerControl(QWebEngineProfile* profile, FlashPlayer
   });
   QObject::connect(page_, &QWebEnginePage::loadFinished, view_,
                    [this](bool ok) { OnPageLoaded(ok); });
+  page_->SetRequestHandler([this](const QJsonObject& request) {
+    return network_ ? network_->openRequest(request) : QUrl();
+  });
   const QJsonValue names = QJsonArray::fromStringList(hostFunctions);
   RunOnPage(Call(QStringLiteral("exposeHostFunctions"), {names}));
   view_->load(FlashPlayerScheme::PageUrl());
@@ -58,20 +66,37 @@ RufflePlayerControl::RufflePlayerControl(QWebEngineProfile* profile, FlashPlayer
 RufflePlayerControl::~RufflePlayerControl() {
   if (!movieUrl_.isEmpty()) scheme_.Withdraw(movieUrl_);
   delete view_;
+  network_.reset();
 }
 
 void RufflePlayerControl::OnPageLoaded(bool ok) {
   if (!ok || pageLoaded_ || page_->url() != FlashPlayerScheme::PageUrl()) return;
   pageLoaded_ = true;
+  // The view draws the page in a child widget of its own, which gets the user's input.
+  if (QWidget* drawing = view_->focusProxy()) drawing->installEventFilter(this);
+  RunWaitingScripts();
+}
+
+void RufflePlayerControl::RunWaitingScripts() {
+  if (!pageLoaded_ || networkPreparing_) return;
   for (const QString& script : std::exchange(waitingScripts_, {})) page_->runJavaScript(script);
 }
 
 void RufflePlayerControl::RunOnPage(const QString& script) {
-  if (pageLoaded_) {
-    page_->runJavaScript(script);
-  } else {
-    waitingScripts_.append(script);
+  waitingScripts_.append(script);
+  RunWaitingScripts();
+}
+
+bool RufflePlayerControl::eventFilter(QObject*, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+      page_->NoteUserInput();
+      break;
+    default:
+      break;
   }
+  return false;
 }
 
 void RufflePlayerControl::SetBounds(const QRect& bounds) { view_->setGeometry(bounds); }
@@ -105,7 +130,18 @@ void RufflePlayerControl::LoadMovie(int layer, const QByteArray& movie) {
   if (layer != 0) throw PlayerError(QStringLiteral("The Flash player has no layer %1").arg(layer));
   if (!movieUrl_.isEmpty()) scheme_.Withdraw(movieUrl_);
   movieUrl_ = scheme_.Publish(movie);
-  RunOnPage(Call(QStringLiteral("load"), {RuffleLoadOptions(settings_, movieUrl_)}));
+  const QJsonObject options = RuffleLoadOptions(settings_, movieUrl_);
+  // The movie gets a network of its own; its sockets must be known before it starts.
+  network_ = std::make_unique<MovieNetwork>(
+      MovieHomeOf(settings_.flashVars),
+      ParsePortRanges(Settings::instance().text(QStringLiteral("game.socketPorts"))), scheme_, nullptr);
+  networkPreparing_ = true;
+  const qsizetype loadPosition = waitingScripts_.size();  // after the work asked for before
+  network_->prepare([this, options, loadPosition](const QJsonObject& sockets) {
+    networkPreparing_ = false;
+    waitingScripts_.insert(loadPosition, Call(QStringLiteral("load"), {options, sockets}));
+    RunWaitingScripts();
+  });
 }
 
 void RufflePlayerControl::Play() { RunOnPage(Call(QStringLiteral("play"), {})); }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QWebEngineView>
+#include <memory>
 
 #include "gui/ruffle_load_options.h"
 #include "ports/flash_player.h"
@@ -14,12 +15,15 @@ namespace vintra {
 
 class FlashPlayerScheme;
 class FlashPlayerPage;
+class MovieNetwork;
 
 // A Flash player control that plays its movie with Ruffle in a browser view of its own, placed in
 // the owner widget. The view's page is the players' page of the player scheme; script calls the
-// page forwards are taken only while it shows that page. Page work asked for before the page has
-// loaded waits for it, in order.
-class RufflePlayerControl final : public FlashPlayerControl {
+// page forwards are taken only while it shows that page. The movie's network is its own
+// (movie_network.h), at home on the host of its `config` start-up variable: a movie starts once the
+// sockets that configuration names are known. Page work asked for before the page has loaded, or
+// while the movie waits for its network, waits for them, in order.
+class RufflePlayerControl final : public QObject, public FlashPlayerControl {
  public:
   // `hostFunctions` are the names movies may call; `owner` must be a widget.
   RufflePlayerControl(QWebEngineProfile* profile, FlashPlayerScheme& scheme,
@@ -46,6 +50,8 @@ class RufflePlayerControl final : public FlashPlayerControl {
  private:
   void RunOnPage(const QString& script);
   void OnPageLoaded(bool ok);
+  void RunWaitingScripts();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   FlashPlayerScheme& scheme_;
   QPointer<QWebEngineView> view_;
@@ -53,7 +59,9 @@ class RufflePlayerControl final : public FlashPlayerControl {
   FlashPlayerSettings settings_;
   FlashCallHandler onFlashCall_;
   QUrl movieUrl_;
+  std::unique_ptr<MovieNetwork> network_;
   bool pageLoaded_ = false;
+  bool networkPreparing_ = false;
   QStringList waitingScripts_;
 };
 

@@ -28,7 +28,7 @@ TEST(RuffleLoadOptionsTest, TheGameWindowsSettingsBecomeRuffleOptions) {
   EXPECT_EQ(Option(settings, "backgroundColor"), QStringLiteral("#ffcccc"));
   EXPECT_EQ(Option(settings, "quality"), QStringLiteral("low"));
   EXPECT_EQ(Option(settings, "contextMenu"), QStringLiteral("on"));
-  EXPECT_EQ(Option(settings, "openUrlMode"), QStringLiteral("deny"));
+  EXPECT_EQ(Option(settings, "openUrlMode"), QStringLiteral("allow"));
 }
 
 TEST(RuffleLoadOptionsTest, WhatThePlayerCannotUseIsLeftToItsDefaults) {

@@ -1,0 +1,87 @@
+#include "gui/movie_socket_bridge.h"
+
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QUrl>
+#include <QRandomGenerator>
+#include <QWebSocket>
+#include <QWebSocketCorsAuthenticator>
+#include <array>
+
+#include "base/error.h"
+#include "base/log.h"
+#include "gui/movie_socket_link.h"
+
+namespace vintra {
+
+namespace {
+
+// 32 bytes from the system's random source, as hexadecimal text.
+QString NewSecret() {
+  std::array<quint32, 8> words{};
+  QRandomGenerator::system()->fillRange(words.data(), words.size());
+  return QString::fromLatin1(
+      QByteArray(reinterpret_cast<const char*>(words.data()), sizeof words).toHex());
+}
+
+}  // namespace
+
+MovieSocketBridge::MovieSocketBridge(SocketTargets targets, QString pageOrigin, QObject* parent)
+    : QObject(parent),
+      targets_(std::move(targets)),
+      pageOrigin_(std::move(pageOrigin)),
+      secret_(NewSecret()),
+      server_(QStringLiteral("Vintra"), QWebSocketServer::NonSecureMode) {
+  connect(&server_, &QWebSocketServer::originAuthenticationRequired, this,
+          [this](QWebSocketCorsAuthenticator* authenticator) {
+            authenticator->setAllowed(authenticator->origin() == pageOrigin_);
+          });
+  connect(&server_, &QWebSocketServer::newConnection, this, &MovieSocketBridge::acceptPending);
+  if (!server_.listen(QHostAddress::LocalHost, 0)) {
+    throw PlayerError(QStringLiteral("The game's socket bridge cannot listen: ") + server_.errorString());
+  }
+}
+
+MovieSocketBridge::~MovieSocketBridge() { server_.close(); }
+
+QJsonObject MovieSocketBridge::declaration() const {
+  QJsonArray homePorts;
+  for (const PortRange& range : targets_.homePorts) homePorts.append(QJsonArray{range.first, range.last});
+  QJsonArray named;
+  for (const SocketTarget& target : targets_.named) {
+    named.append(QJsonObject{{QStringLiteral("host"), target.host}, {QStringLiteral("port"), target.port}});
+  }
+  return {{QStringLiteral("bridge"),
+           QStringLiteral("ws://127.0.0.1:%1/%2/").arg(server_.serverPort()).arg(secret_)},
+          {QStringLiteral("homeHost"), targets_.homeHost},
+          {QStringLiteral("homePorts"), homePorts},
+          {QStringLiteral("named"), named}};
+}
+
+std::optional<SocketTarget> MovieSocketBridge::targetOf(const QString& path) const {
+  const QStringList parts = path.split(QLatin1Char('/'));
+  // "", secret, host, port
+  if (parts.size() != 4 || !parts.at(0).isEmpty() || parts.at(1) != secret_) return std::nullopt;
+  bool portOk = false;
+  const SocketTarget target{QUrl::fromPercentEncoding(parts.at(2).toUtf8()).toLower(),
+                            parts.at(3).toInt(&portOk)};
+  if (!portOk || !targets_.contains(target)) return std::nullopt;
+  return target;
+}
+
+void MovieSocketBridge::acceptPending() {
+  while (QWebSocket* socket = server_.nextPendingConnection()) {
+    const std::optional<SocketTarget> target =
+        socket->origin() == pageOrigin_ ? targetOf(socket->requestUrl().path(QUrl::FullyEncoded))
+                                        : std::nullopt;
+    if (!target) {
+      VtLog(QStringLiteral("Game socket bridge refused a connection from ") + socket->origin());
+      socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+      socket->deleteLater();
+      continue;
+    }
+    new MovieSocketLink(socket, *target, targets_.homeHost, this);
+  }
+}
+
+}  // namespace vintra
