@@ -35,11 +35,14 @@ class FlashVars {
 	}
 
 	/**
-		The game server: the variable serverId when given, else the first run of digits in the
-		host name of the config address (each server has its own host), else empty.
+		The game server: the variable serverId when given, else the id in a config address of the
+		form ".../game/ID/config.xml" (one host serving every server), else the first run of digits
+		in the host name of the config address (each server has its own host), else empty.
 	**/
 	public function serverId():String {
 		if (values.exists("serverId")) return values.get("serverId");
+		var gamePath = ~/\/game\/([^\/?#]+)\/config\.xml/;
+		if (gamePath.match(get("config"))) return gamePath.matched(1);
 		var digits = ~/[0-9]+/;
 		return digits.match(hostOf(get("config"))) ? digits.matched(0) : "";
 	}

@@ -24,6 +24,7 @@ class Screen {
 	var lastReceived:TextField;
 	var lastSent:TextField;
 	var autoCloneCode:TextField;
+	var gameServer:TextField;
 
 	var fontName:String;
 
@@ -46,6 +47,7 @@ class Screen {
 		lastReceived = label(root, "", 40, 410, 26, 0xFF8080);
 		lastSent = label(root, "", 40, 448, 20, 0xB0B0FF);
 		autoCloneCode = label(root, "", 40, 474, 18, 0xFFFFFF);
+		gameServer = label(root, "", 40, 530, 22, 0xFFFFFF);
 		showCookies(-1);
 		showGameKey(null);
 		showBosses(-1);
@@ -84,6 +86,10 @@ class Screen {
 
 	public function showAutoCloneCode(code:Int):Void {
 		autoCloneCode.text = "Chạy tự động: sẽ báo mã " + code;
+	}
+
+	public function showGameServer(state:String):Void {
+		gameServer.text = state;
 	}
 
 	static function drawScenery(root:Sprite):Void {

@@ -16,6 +16,7 @@ class ToolModule {
 	var screen:Screen;
 	var serverId:String;
 	var resultCode:Int;
+	var gameServer:GameServer;
 
 	static function main() {
 		new ToolModule();
@@ -38,6 +39,8 @@ class ToolModule {
 		screen.showModules(CannedEvents.moduleNames);
 		host.sendEvent("initZingCookie", new Fields());
 		host.sendEvent("getGameKey", new Fields().set("serverId", serverId));
+		gameServer = new GameServer(screen.showGameServer);
+		gameServer.connect(vars.get("config"), serverId, vars.get("user"), vars.get("key"));
 
 		// The code a cued autoCloneResult sends too; only an automatic run counts as a run.
 		var automatic = vars.get("autoClone") == "1";
@@ -83,6 +86,11 @@ class ToolModule {
 	// its canned data. Returns the envelope text that was sent.
 	function onCue(cue:Dynamic):Dynamic {
 		var text = StringTools.trim(Std.string(cue));
+		// The game connection's state, for testers: logged, not sent as an event.
+		if (text == "gameServerState") {
+			host.log("gameServer", gameServer.state);
+			return null;
+		}
 		var parsed:Dynamic = parseObject(text);
 		if (parsed != null && Reflect.hasField(parsed, "event")) return host.sendEnvelope(text);
 		return host.sendEvent(text, CannedEvents.dataFor(text, serverId, resultCode));
