@@ -2,17 +2,16 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QMouseEvent>
 #include <QFile>
 #include <QImage>
 #include <QMap>
+#include <QMouseEvent>
 #include <QWidget>
 #include <memory>
 
 #include "codec/flash_packet.h"
-#include "game/tool_module_calls.h"
 #include "gui/ruffle_player_control.h"
-#include "gui/ruffle_players.h"
+#include "gui/ruffle_players_suite.h"
 #include "support/flash_game_server.h"
 #include "support/https_test_server.h"
 #include "support/recording_shell.h"
@@ -45,21 +44,12 @@ void AnswerPost(HttpsTestServer& server) {
 // The network probe movie played by the real Ruffle host, at home on a game host of the Flash
 // era: hosts that send no CORS headers but serve "/crossdomain.xml", and game servers that answer
 // socket policy requests. Each host stands on its own loopback address.
-class MovieNetworkTest : public testing::Test {
+class MovieNetworkTest : public RufflePlayersSuite {
  protected:
-  static void SetUpTestSuite() {
-    players_ = new RufflePlayers(ToolModuleHostFunctions());
-    players_->SetPlayerCode(QStringLiteral(VINTRA_FLASH_PLAYER_DIR));
-  }
-  static void TearDownTestSuite() {
-    delete players_;
-    players_ = nullptr;
-  }
-
   // Plays the probe at home on `home`'s "/config.xml".
   void Play(HttpsTestServer& home) {
     window_.resize(400, 300);
-    control_ = players_->CreateControl(&window_);
+    control_ = NewPlayer(&window_);
     control_->SetOnFlashCall([this](const QString& request) {
       TFlashPacket packet = TFlashPacket::FromXML(request);
       const QString step = packet.GetString();
@@ -93,13 +83,10 @@ class MovieNetworkTest : public testing::Test {
     return reports_;
   }
 
-  static RufflePlayers* players_;
   QWidget window_;
   std::unique_ptr<FlashPlayerControl> control_;
   QMap<QString, QString> reports_;
 };
-
-RufflePlayers* MovieNetworkTest::players_ = nullptr;
 
 TEST_F(MovieNetworkTest, AMovieReadsItsHostLoadsArtAndIsHeldToEachHostsPolicy) {
   using Transport = HttpsTestServer::Transport;

@@ -1,4 +1,4 @@
-#include "gui/ruffle_players.h"
+#include "gui/ruffle_players_suite.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +15,12 @@ namespace vintra {
 namespace {
 
 // The tool-module movie played by the real Ruffle host, with every call it makes recorded.
-class RufflePlayerTest : public testing::Test {
+class RufflePlayerTest : public RufflePlayersSuite {
  protected:
-  static void SetUpTestSuite() {
-    players_ = new RufflePlayers(ToolModuleHostFunctions());
-    players_->SetPlayerCode(QStringLiteral(VINTRA_FLASH_PLAYER_DIR));
-  }
-  static void TearDownTestSuite() {
-    delete players_;
-    players_ = nullptr;
-  }
-
   // Plays the movie in a new player, in place of the previous one.
   void Play(const QString& flashVars) {
     window_.resize(1000, 600);
-    control_ = players_->CreateControl(&window_);
+    control_ = NewPlayer(&window_);
     requests_.clear();
     control_->SetOnFlashCall([this](const QString& request) { requests_.append(request); });
     control_->SetBounds({0, 0, 1000, 600});
@@ -48,13 +39,10 @@ class RufflePlayerTest : public testing::Test {
     return requests_.mid(first);
   }
 
-  static RufflePlayers* players_;
   QWidget window_;
   std::unique_ptr<FlashPlayerControl> control_;
   QStringList requests_;
 };
-
-RufflePlayers* RufflePlayerTest::players_ = nullptr;
 
 QString Request(const QString& name, const QStringList& texts) {
   TFlashPacket packet = TFlashPacket::Create(name);
