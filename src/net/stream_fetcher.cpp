@@ -87,6 +87,9 @@ StreamFetcher::StreamFetcher(QByteArray userAgent, qint64 maxBodyBytes,
     throw std::bad_alloc();
   }
   curl_share_setopt(static_cast<CURLSH*>(share_), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  // As a browser does: a few connections per host, the rest of the requests wait their turn.
+  curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+  curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS, 32L);
   thread_ = std::thread([this] { run(); });
 }
 
