@@ -1,6 +1,7 @@
 #include "game/movie_requests.h"
 
 #include <QUrl>
+#include <mutex>
 
 #include "base/log.h"
 #include "base/threads.h"
@@ -38,6 +39,27 @@ void DropHeader(HeaderPairs& headers, const QByteArray& name) {
 }
 
 }  // namespace
+
+// The pieces of an answer on their way from the fetcher's thread to the UI thread.
+class MovieRequests::Inbox {
+ public:
+  // Adds a piece; true when the UI thread must be asked to take what is waiting.
+  bool put(const QByteArray& piece) {
+    const std::lock_guard guard(lock_);
+    bytes_.append(piece);
+    return !std::exchange(takeAsked_, true);
+  }
+  QByteArray take() {
+    const std::lock_guard guard(lock_);
+    takeAsked_ = false;
+    return std::exchange(bytes_, {});
+  }
+
+ private:
+  std::mutex lock_;
+  QByteArray bytes_;
+  bool takeAsked_ = false;
+};
 
 struct MovieRequests::Pending {
   StreamFetcher::Request request;  // the current hop
@@ -149,10 +171,14 @@ void MovieRequests::send(std::uint64_t id, Access access) {
       if (found != pending_.end() && found->second->hop == hop) step();
     });
   };
+  // Pieces that arrive while the UI thread has not yet taken the earlier ones join them, so a
+  // large answer crosses over in a few large steps rather than many small ones.
+  auto inbox = std::make_shared<Inbox>();
   StreamFetcher::Listener listener{
       [this, onUi, id](const StreamFetcher::Head& head) { onUi([this, id, head] { headArrived(id, head); }); },
-      [this, onUi, id](QByteArray piece) {
-        onUi([this, id, piece = std::move(piece)]() mutable { dataArrived(id, std::move(piece)); });
+      [this, onUi, id, inbox](QByteArray piece) {
+        if (!inbox->put(piece)) return;  // a step to take it is already on its way
+        onUi([this, id, inbox] { dataArrived(id, inbox->take()); });
       },
       [this, onUi, id](const std::optional<QString>& error) { onUi([this, id, error] { endArrived(id, error); }); }};
   pending.transfer = fetcher_->start(pending.request, std::move(listener));

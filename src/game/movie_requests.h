@@ -54,6 +54,7 @@ class MovieRequests {
  private:
   // How a request may use what it gets: freely, or only when it proves to be a picture or a movie.
   enum class Access { Read, DisplayOnly };
+  class Inbox;
   struct Pending;
   struct Policy {
     bool known = false;

@@ -21,7 +21,6 @@ class FlashHostObject : public QObject {
 
  public Q_SLOTS:
   void flashCall(const QString& name, const QJsonArray& arguments) { page_.TakeCall(name, arguments); }
-  QString openRequest(const QJsonObject& request) { return page_.TakeRequest(request); }
 
  private:
   FlashPlayerPage& page_;
@@ -53,14 +52,6 @@ void FlashPlayerPage::TakeCall(const QString& name, const QJsonArray& arguments)
     return;
   }
   Q_EMIT flashCall(WriteInvokeRequest({name, arguments}));
-}
-
-QString FlashPlayerPage::TakeRequest(const QJsonObject& request) {
-  if (url() != FlashPlayerScheme::PageUrl() || !requestHandler_) {
-    VtLog(QStringLiteral("Movie request refused from ") + url().toDisplayString());
-    return {};
-  }
-  return requestHandler_(request).toString();
 }
 
 bool FlashPlayerPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {

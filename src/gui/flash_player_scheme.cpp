@@ -21,9 +21,7 @@ namespace {
 const QByteArray kScheme = QByteArrayLiteral("vintra-player");
 const QString kCodePrefix = QStringLiteral("/code/");
 const QString kMoviePrefix = QStringLiteral("/movie/");
-const QString kAnswerPrefix = QStringLiteral("/answer/");
 
-QString NewToken() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
 QByteArray ResourceBytes(const QString& path) {
   QFile file(path);
@@ -81,7 +79,7 @@ FlashPlayerScheme::FlashPlayerScheme(const QString& codeFolder, QObject* parent)
 }
 
 QUrl FlashPlayerScheme::Publish(const QByteArray& movie) {
-  const QString token = NewToken();
+  const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
   movies_.insert(token, movie);
   QUrl url = Origin();
   url.setPath(kMoviePrefix + token);
@@ -90,15 +88,6 @@ QUrl FlashPlayerScheme::Publish(const QByteArray& movie) {
 
 void FlashPlayerScheme::Withdraw(const QUrl& movieUrl) {
   movies_.remove(movieUrl.path().mid(kMoviePrefix.size()));
-}
-
-QUrl FlashPlayerScheme::PublishAnswer(QIODevice* answer) {
-  const QString token = NewToken();
-  answers_.removeIf([](const auto& entry) { return entry.value().isNull(); });
-  answers_.insert(token, answer);
-  QUrl url = Origin();
-  url.setPath(kAnswerPrefix + token);
-  return url;
 }
 
 void FlashPlayerScheme::requestStarted(QWebEngineUrlRequestJob* job) {
@@ -129,14 +118,6 @@ void FlashPlayerScheme::requestStarted(QWebEngineUrlRequestJob* job) {
     } else {
       VtLog(QStringLiteral("Movie refused to ") + job->initiator().toString());
       job->fail(QWebEngineUrlRequestJob::RequestDenied);
-    }
-  } else if (path.startsWith(kAnswerPrefix) && job->initiator() == Origin()) {
-    const QPointer<QIODevice> answer = answers_.take(path.mid(kAnswerPrefix.size()));
-    if (answer) {
-      answer->setParent(job);
-      job->reply(QByteArrayLiteral("application/octet-stream"), answer);
-    } else {
-      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
     }
   } else {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);

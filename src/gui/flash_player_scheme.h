@@ -2,8 +2,6 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QIODevice>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
@@ -16,7 +14,6 @@ namespace vintra {
 //   vintra-player://player/index.html      the page that plays one movie
 //   vintra-player://player/code/<file>     a file of the player code folder
 //   vintra-player://player/movie/<token>   a movie published by a control
-//   vintra-player://player/answer/<token>  an answer to a movie's request, read once
 class FlashPlayerScheme : public QWebEngineUrlSchemeHandler {
  public:
   // Registers the scheme with the browser engine; call once before the QApplication exists.
@@ -34,10 +31,6 @@ class FlashPlayerScheme : public QWebEngineUrlSchemeHandler {
   QUrl Publish(const QByteArray& movie);
   void Withdraw(const QUrl& movieUrl);
 
-  // Makes the answer readable once, by the players' page, at the address returned. The page that
-  // reads it takes it over; until then it stays with its owner, and goes when its owner deletes it.
-  QUrl PublishAnswer(QIODevice* answer);
-
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
  private:
@@ -48,7 +41,6 @@ class FlashPlayerScheme : public QWebEngineUrlSchemeHandler {
   QByteArray channelScript_;
   // Token -> movie bytes. The bytes are shared, not copied, with the control that published them.
   QHash<QString, QByteArray> movies_;
-  QHash<QString, QPointer<QIODevice>> answers_;
 };
 
 }  // namespace vintra

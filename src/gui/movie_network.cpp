@@ -1,12 +1,9 @@
 #include "gui/movie_network.h"
 
-#include <QJsonArray>
-
 #include "base/log.h"
 #include "base/process_settings.h"
 #include "base/settings.h"
-#include "gui/flash_player_scheme.h"
-#include "gui/movie_answer_stream.h"
+#include "gui/movie_request_channel.h"
 #include "gui/movie_socket_bridge.h"
 
 namespace vintra {
@@ -22,43 +19,24 @@ std::unique_ptr<StreamFetcher> NewFetcher() {
   return std::make_unique<StreamFetcher>(ZingUserAgent().toUtf8(), kLargestAnswer, readTimeout);
 }
 
-StreamFetcher::Request RequestFrom(const QJsonObject& json) {
-  StreamFetcher::Request request;
-  request.method = json.value(QStringLiteral("method")).toString(QStringLiteral("GET")).toUpper().toLatin1();
-  request.url = json.value(QStringLiteral("url")).toString();
-  for (const QJsonValue& header : json.value(QStringLiteral("headers")).toArray()) {
-    const QJsonArray pair = header.toArray();
-    if (pair.size() == 2) request.headers.emplace_back(pair[0].toString().toLatin1(), pair[1].toString().toUtf8());
-  }
-  request.body = QByteArray::fromBase64(json.value(QStringLiteral("body")).toString().toLatin1());
-  return request;
-}
-
 }  // namespace
 
-MovieNetwork::MovieNetwork(MovieHome home, QList<PortRange> homeSocketPorts,
-                           FlashPlayerScheme& scheme, QObject* parent)
+MovieNetwork::MovieNetwork(MovieHome home, QList<PortRange> homeSocketPorts, QString pageOrigin,
+                           QObject* parent)
     : QObject(parent),
-      scheme_(scheme),
       requests_(std::move(home), NewFetcher()),
-      homeSocketPorts_(std::move(homeSocketPorts)) {
+      homeSocketPorts_(std::move(homeSocketPorts)),
+      pageOrigin_(std::move(pageOrigin)) {
   prepareTimeout_.setSingleShot(true);
   prepareTimeout_.setInterval(kConfigWaitMs);
 }
 
-MovieNetwork::~MovieNetwork() {
-  // Answers the page still reads end with the player.
-  for (const QPointer<MovieAnswerStream>& stream : std::as_const(streams_)) {
-    if (!stream) continue;
-    stream->disconnect(this);
-    stream->finish(MovieRequests::Failure::Io, QStringLiteral("The player closed"));
-  }
-}
+MovieNetwork::~MovieNetwork() = default;
 
 void MovieNetwork::prepare(std::function<void(const QJsonObject&)> ready) {
   ready_ = std::move(ready);
   if (requests_.home().host.isEmpty()) {
-    ready_({});
+    socketsKnown({});
     return;
   }
   auto config = std::make_shared<QByteArray>();
@@ -78,31 +56,13 @@ void MovieNetwork::prepare(std::function<void(const QJsonObject&)> ready) {
 }
 
 void MovieNetwork::socketsKnown(const QList<SocketTarget>& named) {
+  const MovieHome& home = requests_.home();
   bridge_ = std::make_unique<MovieSocketBridge>(
-      SocketTargets{requests_.home().host, homeSocketPorts_, named},
-      FlashPlayerScheme::Origin().toString(QUrl::RemovePath), nullptr);
+      SocketTargets{home.host, home.host.isEmpty() ? QList<PortRange>() : homeSocketPorts_, named},
+      pageOrigin_,
+      // Each channel belongs to the bridge, so it ends before the requests it uses.
+      [this](QWebSocket* page) { new MovieRequestChannel(page, requests_, bridge_.get()); }, nullptr);
   std::exchange(ready_, {})(bridge_->declaration());
-}
-
-QUrl MovieNetwork::openRequest(const QJsonObject& json) {
-  auto* stream = new MovieAnswerStream(this);
-  streams_.removeAll(nullptr);
-  streams_.append(stream);
-  const QPointer<MovieAnswerStream> target(stream);
-  const std::uint64_t id = requests_.open(
-      RequestFrom(json),
-      {[target](const MovieRequests::Answer& answer) {
-         if (target) target->writeHead(answer);
-       },
-       [target](QByteArray piece) {
-         if (target) target->writeData(piece);
-       },
-       [target](std::optional<MovieRequests::Failure> failure, const QString& reason) {
-         if (target) target->finish(failure, reason);
-       }});
-  // The page stopped reading (or never claimed the answer): the request goes too.
-  connect(stream, &QObject::destroyed, this, [this, id] { requests_.cancel(id); });
-  return scheme_.PublishAnswer(stream);
 }
 
 }  // namespace vintra

@@ -26,11 +26,13 @@ QString NewSecret() {
 
 }  // namespace
 
-MovieSocketBridge::MovieSocketBridge(SocketTargets targets, QString pageOrigin, QObject* parent)
+MovieSocketBridge::MovieSocketBridge(SocketTargets targets, QString pageOrigin,
+                                     RequestHandler requests, QObject* parent)
     : QObject(parent),
       targets_(std::move(targets)),
       pageOrigin_(std::move(pageOrigin)),
       secret_(NewSecret()),
+      requests_(std::move(requests)),
       server_(QStringLiteral("Vintra"), QWebSocketServer::NonSecureMode) {
   connect(&server_, &QWebSocketServer::originAuthenticationRequired, this,
           [this](QWebSocketCorsAuthenticator* authenticator) {
@@ -58,10 +60,9 @@ QJsonObject MovieSocketBridge::declaration() const {
           {QStringLiteral("named"), named}};
 }
 
-std::optional<SocketTarget> MovieSocketBridge::targetOf(const QString& path) const {
-  const QStringList parts = path.split(QLatin1Char('/'));
-  // "", secret, host, port
-  if (parts.size() != 4 || !parts.at(0).isEmpty() || parts.at(1) != secret_) return std::nullopt;
+// The target of a path "/secret/host/port".
+std::optional<SocketTarget> MovieSocketBridge::targetOf(const QStringList& parts) const {
+  if (parts.size() != 4) return std::nullopt;
   bool portOk = false;
   const SocketTarget target{QUrl::fromPercentEncoding(parts.at(2).toUtf8()).toLower(),
                             parts.at(3).toInt(&portOk)};
@@ -71,16 +72,19 @@ std::optional<SocketTarget> MovieSocketBridge::targetOf(const QString& path) con
 
 void MovieSocketBridge::acceptPending() {
   while (QWebSocket* socket = server_.nextPendingConnection()) {
-    const std::optional<SocketTarget> target =
-        socket->origin() == pageOrigin_ ? targetOf(socket->requestUrl().path(QUrl::FullyEncoded))
-                                        : std::nullopt;
-    if (!target) {
+    const QStringList parts = socket->requestUrl().path(QUrl::FullyEncoded).split(QLatin1Char('/'));
+    const bool fromPage = socket->origin() == pageOrigin_ && parts.size() > 2 &&
+                          parts.at(0).isEmpty() && parts.at(1) == secret_;
+    const std::optional<SocketTarget> target = fromPage ? targetOf(parts) : std::nullopt;
+    if (fromPage && parts.size() == 3 && parts.at(2) == QLatin1String("requests")) {
+      requests_(socket);
+    } else if (target) {
+      new MovieSocketLink(socket, *target, targets_.homeHost, this);
+    } else {
       VtLog(QStringLiteral("Game socket bridge refused a connection from ") + socket->origin());
       socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
       socket->deleteLater();
-      continue;
     }
-    new MovieSocketLink(socket, *target, targets_.homeHost, this);
   }
 }
 

@@ -54,9 +54,6 @@ RufflePlayerControl::RufflePlayerControl(QWebEngineProfile* profile, FlashPlayer
   });
   QObject::connect(page_, &QWebEnginePage::loadFinished, view_,
                    [this](bool ok) { OnPageLoaded(ok); });
-  page_->SetRequestHandler([this](const QJsonObject& request) {
-    return network_ ? network_->openRequest(request) : QUrl();
-  });
   const QJsonValue names = QJsonArray::fromStringList(hostFunctions);
   RunOnPage(Call(QStringLiteral("exposeHostFunctions"), {names}));
   view_->load(FlashPlayerScheme::PageUrl());
@@ -134,7 +131,8 @@ void RufflePlayerControl::LoadMovie(int layer, const QByteArray& movie) {
   // The movie gets a network of its own; its sockets must be known before it starts.
   network_ = std::make_unique<MovieNetwork>(
       MovieHomeOf(settings_.flashVars),
-      ParsePortRanges(Settings::instance().text(QStringLiteral("game.socketPorts"))), scheme_, nullptr);
+      ParsePortRanges(Settings::instance().text(QStringLiteral("game.socketPorts"))),
+      FlashPlayerScheme::Origin().toString(), nullptr);
   networkPreparing_ = true;
   const qsizetype loadPosition = waitingScripts_.size();  // after the work asked for before
   network_->prepare([this, options, loadPosition](const QJsonObject& sockets) {

@@ -68,6 +68,9 @@ struct StreamFetcher::Transfer {
 
 namespace {
 
+// Large pieces: a game's assets run to megabytes, and each piece costs a call.
+constexpr long kReceiveBufferBytes = 256L * 1024;
+
 bool IsHttpAddress(const QUrl& url) {
   return url.isValid() && !url.host().isEmpty() &&
          (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
@@ -138,6 +141,7 @@ std::uint64_t StreamFetcher::start(Request request, Listener listener) {
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
                      static_cast<long>(std::max<std::int64_t>(1, readTimeout_.count() / 1000)));
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::ReceiveHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
