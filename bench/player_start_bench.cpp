@@ -30,10 +30,10 @@
 #include <string>
 #include <thread>
 
-#include "gui/browser_engine_output.h"
 #include "gui/flash_player_scheme.h"
 #include "gui/ruffle_player_control.h"
 #include "gui/ruffle_players.h"
+#include "support/browser_application.h"
 #include "support/ratio.h"
 
 namespace {
@@ -43,29 +43,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWaitLimitMs = 60000;
 const QRect kPlayerBounds(0, 0, 400, 300);
 
-// The application the players need, made once on first use: the shared main of the benchmark
-// programs has none. Offscreen, and without Chromium's sandbox, which refuses to run as root.
-void EnsureApplication() {
-  if (QCoreApplication::instance() != nullptr) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  vintra::QuietBrowserEngineOutput();
-  vintra::FlashPlayerScheme::Register();
-  static int argc = 1;
-  static char name[] = "player_start_bench";
-  static char* argv[] = {name, nullptr};
-  // Kept until the process ends: the browser engine does not start twice in one process.
-  new QApplication(argc, argv);
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) std::abort();
-  return file.readAll();
-}
 
 const QByteArray& Movie() {
-  static const QByteArray movie = ReadFile(QStringLiteral(VINTRA_BENCH_MOVIE));
+  static const QByteArray movie = vintra::bench::ReadFileOrAbort(QStringLiteral(VINTRA_BENCH_MOVIE));
   return movie;
 }
 
@@ -87,7 +67,7 @@ double SecondsSince(Clock::time_point start, Clock::time_point end) {
 
 vintra::RufflePlayers& Players() {
   static vintra::RufflePlayers* players = [] {
-    EnsureApplication();
+    vintra::bench::EnsureBrowserApplication();
     auto* made =
         new vintra::RufflePlayers({QStringLiteral("_tool_client_msg"), QStringLiteral("printLog")});
     made->SetPlayerCode(QStringLiteral(VINTRA_FLASH_PLAYER_DIR));
@@ -180,7 +160,7 @@ class ReferenceServer {
     server_.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
     server_.set_mount_point("/code", VINTRA_FLASH_PLAYER_DIR);
     Serve("/index.html", QByteArray(kReferencePage), "text/html; charset=utf-8");
-    Serve("/qwebchannel.js", ReadFile(QStringLiteral(":/qtwebchannel/qwebchannel.js")),
+    Serve("/qwebchannel.js", vintra::bench::ReadFileOrAbort(QStringLiteral(":/qtwebchannel/qwebchannel.js")),
           "text/javascript");
     Serve("/movie.swf", Movie(), "application/x-shockwave-flash");
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -229,7 +209,7 @@ struct Reference {
 Reference& TheReference() {
   // The application first: the profile and the channel script need it.
   static Reference* reference = [] {
-    EnsureApplication();
+    vintra::bench::EnsureBrowserApplication();
     return new Reference;
   }();
   return *reference;
