@@ -61,6 +61,8 @@ ServiceOptions ParseServiceOptions(const QStringList& arguments) {
       options.sandboxIdPort = PortOf(value());
     } else if (name == QLatin1String("--sandbox-sso-port")) {
       options.sandboxSsoPort = PortOf(value());
+    } else if (name == QLatin1String("--sandbox-game-port")) {
+      options.sandboxGamePort = PortOf(value());
     } else if (name == QLatin1String("--workers")) {
       options.workers = NumberOf(value(), 1, kMostWorkers, QStringLiteral("a worker count"));
     } else if (name == QLatin1String("--request-deadline")) {
@@ -91,7 +93,8 @@ QString ServiceUsage() {
   return QStringLiteral(
              "Usage:\n"
              "  vintra-service [--address A] [--port N] [--data DIR] [--resources DIR]\n"
-             "                 [--publisher-sandbox [--sandbox-id-port N] [--sandbox-sso-port N]]\n"
+             "                 [--publisher-sandbox [--sandbox-id-port N] [--sandbox-sso-port N]\n"
+             "                                      [--sandbox-game-port N]]\n"
              "                 [--workers N] [--request-deadline S]\n"
              "  vintra-service admin [--data DIR] COMMAND [ARGUMENTS]\n"
              "\n"
@@ -102,6 +105,8 @@ QString ServiceUsage() {
              "  --publisher-sandbox  also answer the publisher's paths, for offline demos\n"
              "  --sandbox-id-port N  the sandbox's ID host port (default 0: a free port)\n"
              "  --sandbox-sso-port N the sandbox's SSO host port (default 0: a free port)\n"
+             "  --sandbox-game-port N\n"
+             "                       the sandbox's game socket port (default 0: a free port)\n"
              "  --workers N          requests served at once, per host (default 8, at most 256)\n"
              "  --request-deadline S seconds a client has to send each whole request, from\n"
              "                       connecting or from the previous answer (default 10)\n"

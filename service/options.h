@@ -14,6 +14,7 @@ namespace vintra::service {
 //   --publisher-sandbox    also answer the publisher's login and game-key paths, for demos
 //   --sandbox-id-port N    the sandbox's ID host port (default 0: a free one)
 //   --sandbox-sso-port N   the sandbox's SSO host port (default 0: a free one)
+//   --sandbox-game-port N  the sandbox's game socket port (default 0: a free one)
 //   --workers N            requests served at once, per host (default 8)
 //   --request-deadline S   seconds a client has to deliver each whole request (default 10)
 // Options may also be written "--name=value".
@@ -25,6 +26,7 @@ struct ServiceOptions {
   bool publisherSandbox = false;
   int sandboxIdPort = 0;
   int sandboxSsoPort = 0;
+  int sandboxGamePort = 0;
   int workers = 8;
   std::chrono::milliseconds requestDeadline = std::chrono::seconds(10);
   bool showHelp = false;

@@ -13,7 +13,9 @@ int RunService(const ServiceOptions& options, std::ostream& out) {
   out << "listening " << service.origin().toStdString() << std::endl;
   if (const PublisherSandbox* sandbox = service.sandbox()) {
     out << "publisher sandbox id host: " << sandbox->idHost().toStdString() << '\n'
-        << "publisher sandbox sso host: " << sandbox->ssoHost().toStdString() << std::endl;
+        << "publisher sandbox sso host: " << sandbox->ssoHost().toStdString() << '\n'
+        << "publisher sandbox game socket: " << sandbox->gameSocketHost().toStdString()
+        << std::endl;
   }
   service.run();
   out << "stopped" << std::endl;

@@ -81,7 +81,10 @@ int VintraService::bind() {
         QStringLiteral("Cannot listen on %1 port %2").arg(options_.address).arg(options_.port));
   }
   context_.origin = OriginOf(options_.address, port);
-  if (sandbox_) sandbox_->bind(options_.address, options_.sandboxIdPort, options_.sandboxSsoPort);
+  if (sandbox_) {
+    sandbox_->bind(options_.address, options_.sandboxIdPort, options_.sandboxSsoPort,
+                   options_.sandboxGamePort);
+  }
   return port;
 }
 

@@ -21,7 +21,8 @@ namespace vintra::service {
 // game resources, and its storage in the data folder. Construction prepares everything (the
 // data folder, certificate, database and resource digests); bind() opens the port; run() serves
 // on the calling thread until stop() is called from another. With the publisher sandbox option,
-// bind() opens the sandbox's two hosts too, and run() serves them until it returns.
+// bind() opens the sandbox's two hosts and its game socket too, and run() serves them until it
+// returns.
 //   VintraService service(options, std::cout);
 //   service.bind();
 //   std::thread serving([&] { service.run(); });

@@ -79,7 +79,8 @@ void AnswerConfig(SandboxContext& context, const httplib::Request& request,
                       QStringLiteral("There is no game server with this id."), 404);
     return;
   }
-  response.set_content(ServerConfigXml(*server, context.idAddress(QStringLiteral("/"))),
+  response.set_content(ServerConfigXml(*server, context.idAddress(QStringLiteral("/")),
+                                       {context.gameSocketAddress, context.gameSocketPort}),
                        "application/xml; charset=utf-8");
 }
 

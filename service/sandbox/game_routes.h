@@ -13,7 +13,8 @@ namespace vintra::service {
 //       {"ret":0} for an unknown server, {"ret":-1} for a request that is not what the
 //       server-game page sends (request_checks.h)
 //   GET /game/ID/play?key=K        the page a game key opens (403 for a key never handed out)
-//   GET /game/ID/config.xml        the server's configuration document (404 for an unknown server)
+//   GET /game/ID/config.xml        the server's configuration document, naming the game socket
+//                                  (404 for an unknown server)
 void AddGameRoutes(httplib::Server& server, SandboxContext& context);
 
 }  // namespace vintra::service

@@ -50,7 +50,9 @@ QString BindHost(httplib::SSLServer& server, const QString& address, int port) {
 PublisherSandbox::PublisherSandbox(ServiceStore& store, const Settings& settings,
                                    const ServiceCertificate& certificate, ConnectionGuard& guard,
                                    std::ostream& accessLog)
-    : accounts_(store), context_{store, accounts_, settings, QString(), QString()} {
+    : accounts_(store),
+      context_{store, accounts_, settings, QString(), QString(), QString(), 0},
+      gameSocket_(store) {
   id_.server = NewServer(certificate, guard, accessLog);
   sso_.server = NewServer(certificate, guard, accessLog);
   AddIdLoginRoutes(*id_.server, context_);
@@ -60,12 +62,21 @@ PublisherSandbox::PublisherSandbox(ServiceStore& store, const Settings& settings
 
 PublisherSandbox::~PublisherSandbox() { stop(); }
 
-void PublisherSandbox::bind(const QString& address, int idPort, int ssoPort) {
+void PublisherSandbox::bind(const QString& address, int idPort, int ssoPort, int gameSocketPort) {
   context_.idHost = BindHost(*id_.server, address, idPort);
   context_.ssoHost = BindHost(*sso_.server, address, ssoPort);
+  // The ID host's host is the listen address, so its movies are the ones the policy admits.
+  gameSocket_.bind(address, gameSocketPort, address);
+  context_.gameSocketAddress = address;
+  context_.gameSocketPort = gameSocket_.port();
+}
+
+QString PublisherSandbox::gameSocketHost() const {
+  return HostText(context_.gameSocketAddress, context_.gameSocketPort);
 }
 
 void PublisherSandbox::start() {
+  gameSocket_.start();
   for (Host* host : {&id_, &sso_}) {
     host->serving = std::thread([host] {
       host->server->listen_after_bind();
@@ -85,6 +96,7 @@ void PublisherSandbox::stop() {
     host->server->stop();
     host->serving.join();
   }
+  gameSocket_.stop();
 }
 
 }  // namespace vintra::service

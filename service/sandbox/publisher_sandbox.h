@@ -11,6 +11,7 @@
 #include "base/settings.h"
 #include "service/certificate.h"
 #include "service/connection_guard.h"
+#include "service/sandbox/game_socket_server.h"
 #include "service/sandbox/sandbox_accounts.h"
 #include "service/sandbox/sandbox_context.h"
 #include "service/storage/service_store.h"
@@ -22,9 +23,10 @@ namespace vintra::service {
 // exchanges for the sandbox accounts in the store. It is as strict as the real publisher about
 // what the launcher sends (request_checks.h) and answers the way real sites do: 301, 303 and 307
 // hops, relative addresses, cookies from both hosts with prefixed names. Every answer carries the
-// header "X-Publisher-Sandbox: 1". bind() opens both ports, start() serves each on a thread of its
-// own, stop() ends both and waits for their threads (on the thread that called start(), or any one
-// thread at all when start() never ran).
+// header "X-Publisher-Sandbox: 1". Beside them runs the game socket (game_socket_server.h), which
+// each server's config.xml names. bind() opens the three ports, start() serves each on a thread of
+// its own, stop() ends them and waits for their threads (on the thread that called start(), or any
+// one thread at all when start() never ran).
 class PublisherSandbox {
  public:
   // Connections are under the guard, and requests are logged to accessLog; the guard, the log and
@@ -37,13 +39,14 @@ class PublisherSandbox {
   PublisherSandbox& operator=(const PublisherSandbox&) = delete;
 
   // Port 0 picks a free port. Raises Error("ListenError") when a port cannot be used.
-  void bind(const QString& address, int idPort, int ssoPort);
+  void bind(const QString& address, int idPort, int ssoPort, int gameSocketPort);
   void start();
   void stop();
 
   // "address:port" of each host (an IPv6 address in brackets), after bind().
   QString idHost() const { return context_.idHost; }
   QString ssoHost() const { return context_.ssoHost; }
+  QString gameSocketHost() const;
   SandboxAccounts& accounts() { return accounts_; }
 
  private:
@@ -58,6 +61,7 @@ class PublisherSandbox {
   SandboxContext context_;
   Host id_;
   Host sso_;
+  GameSocketServer gameSocket_;
 };
 
 }  // namespace vintra::service

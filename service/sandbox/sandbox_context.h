@@ -9,14 +9,16 @@
 namespace vintra::service {
 
 // What the publisher sandbox's handlers share: the store, the accounts, the settings that hold the
-// publisher's values (the ones the launcher sends) and the two hosts ("address:port"), which are
-// set once their ports are known, before the first request.
+// publisher's values (the ones the launcher sends), the two hosts ("address:port") and the game
+// socket's address and port, which are set once their ports are known, before the first request.
 struct SandboxContext {
   ServiceStore& store;
   SandboxAccounts& accounts;
   const Settings& settings;
   QString idHost;
   QString ssoHost;
+  QString gameSocketAddress;
+  int gameSocketPort = 0;
 
   QString idAddress(const QString& pathAndQuery) const {
     return QStringLiteral("https://") + idHost + pathAndQuery;

@@ -57,6 +57,11 @@ constexpr std::array kMigrations = {
         username TEXT NOT NULL,
         server_id TEXT NOT NULL);
     )sql",
+    // A game key opens one login on the sandbox's game socket; keys handed out before this are
+    // still unused.
+    R"sql(
+      ALTER TABLE sandbox_game_keys ADD COLUMN used INTEGER NOT NULL DEFAULT 0;
+    )sql",
 };
 
 int SchemaVersion(SqliteDatabase& database) {

@@ -42,6 +42,13 @@ struct SandboxGameKey {
   bool operator==(const SandboxGameKey&) const = default;
 };
 
+// What claiming a game key for a login on the sandbox's game socket found.
+enum class GameKeyClaim {
+  Claimed,      // the key was handed out for that user and server, and is used from now on
+  AlreadyUsed,  // the key was handed out for that user and server, and an earlier login used it
+  Unknown,      // no key was handed out for that user and server
+};
+
 // Named texts that the operator configures, each kind in a table of its own:
 //   Settings   the "settings" of the start-up answer (name -> valueString)
 //   Urls       the "urls" of the start-up answer
@@ -103,6 +110,9 @@ class ServiceStore {
   // Game keys the sandbox handed out.
   virtual void addSandboxGameKey(const SandboxGameKey& gameKey) = 0;
   virtual std::optional<SandboxGameKey> sandboxGameKey(const QString& key) = 0;
+  // Uses the key for a game-socket login, at most once: of any number of claims, from any
+  // threads or processes, only one finds it Claimed. The game page keeps accepting a used key.
+  virtual GameKeyClaim claimSandboxGameKey(const SandboxGameKey& gameKey) = 0;
 };
 
 }  // namespace vintra::service

@@ -101,4 +101,24 @@ std::optional<SandboxGameKey> SqliteStore::sandboxGameKey(const QString& key) {
   return SandboxGameKey{query.text(0), query.text(1), query.text(2)};
 }
 
+GameKeyClaim SqliteStore::claimSandboxGameKey(const SandboxGameKey& gameKey) {
+  const std::lock_guard guard(lock_);
+  // One statement both checks and marks, so a second claim, even from another process, finds
+  // nothing left to change.
+  SqliteStatement(database_,
+                  "UPDATE sandbox_game_keys SET used = 1 "
+                  "WHERE key = ?1 AND username = ?2 AND server_id = ?3 AND used = 0")
+      .bind(1, gameKey.key)
+      .bind(2, gameKey.username)
+      .bind(3, gameKey.serverId)
+      .run();
+  if (sqlite3_changes(database_.handle()) == 1) return GameKeyClaim::Claimed;
+  SqliteStatement query(database_,
+                        "SELECT 1 FROM sandbox_game_keys "
+                        "WHERE key = ?1 AND username = ?2 AND server_id = ?3");
+  const bool handedOut =
+      query.bind(1, gameKey.key).bind(2, gameKey.username).bind(3, gameKey.serverId).step();
+  return handedOut ? GameKeyClaim::AlreadyUsed : GameKeyClaim::Unknown;
+}
+
 }  // namespace vintra::service

@@ -46,6 +46,7 @@ class SqliteStore final : public ServiceStore {
 
   void addSandboxGameKey(const SandboxGameKey& gameKey) override;
   std::optional<SandboxGameKey> sandboxGameKey(const QString& key) override;
+  GameKeyClaim claimSandboxGameKey(const SandboxGameKey& gameKey) override;
 
  private:
   std::mutex lock_;

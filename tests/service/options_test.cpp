@@ -15,16 +15,17 @@ TEST(ServiceOptionsTest, DefaultsListenOnLoopbackWithResourcesInTheDataFolder) {
   EXPECT_FALSE(options.publisherSandbox);
   EXPECT_EQ(options.sandboxIdPort, 0);
   EXPECT_EQ(options.sandboxSsoPort, 0);
+  EXPECT_EQ(options.sandboxGamePort, 0);
   EXPECT_EQ(options.workers, 8);
   EXPECT_EQ(options.requestDeadline, std::chrono::seconds(10));
   EXPECT_EQ(ParseServiceOptions({}).dataFolder, DefaultDataFolder());
 }
 
 TEST(ServiceOptionsTest, ReadsEveryOptionInBothForms) {
-  const ServiceOptions options =
-      ParseServiceOptions({"--address=::1", "--port", "0", "--data=/d", "--resources", "/r",
-                           "--publisher-sandbox", "--sandbox-id-port", "5001",
-                           "--sandbox-sso-port=5002", "--workers", "3", "--request-deadline=30"});
+  const ServiceOptions options = ParseServiceOptions(
+      {"--address=::1", "--port", "0", "--data=/d", "--resources", "/r", "--publisher-sandbox",
+       "--sandbox-id-port", "5001", "--sandbox-sso-port=5002", "--sandbox-game-port", "5003",
+       "--workers", "3", "--request-deadline=30"});
   EXPECT_EQ(options.address, "::1");
   EXPECT_EQ(options.port, 0);
   EXPECT_EQ(options.dataFolder, "/d");
@@ -32,6 +33,7 @@ TEST(ServiceOptionsTest, ReadsEveryOptionInBothForms) {
   EXPECT_TRUE(options.publisherSandbox);
   EXPECT_EQ(options.sandboxIdPort, 5001);
   EXPECT_EQ(options.sandboxSsoPort, 5002);
+  EXPECT_EQ(options.sandboxGamePort, 5003);
   EXPECT_EQ(options.workers, 3);
   EXPECT_EQ(options.requestDeadline, std::chrono::seconds(30));
 }
@@ -41,9 +43,10 @@ TEST(ServiceOptionsTest, RefusesWhatItDoesNotKnow) {
        {QStringList{"--port", "65536"}, QStringList{"--port", "-1"}, QStringList{"--port=x"},
         QStringList{"--data"}, QStringList{"--verbose"}, QStringList{"stray"},
         QStringList{"--publisher-sandbox=yes"}, QStringList{"--sandbox-id-port", "70000"},
-        QStringList{"--sandbox-sso-port"}, QStringList{"--workers", "0"},
-        QStringList{"--workers=257"}, QStringList{"--request-deadline", "0"},
-        QStringList{"--request-deadline=3601"}, QStringList{"--request-deadline=1.5"}}) {
+        QStringList{"--sandbox-sso-port"}, QStringList{"--sandbox-game-port=65536"},
+        QStringList{"--workers", "0"}, QStringList{"--workers=257"},
+        QStringList{"--request-deadline", "0"}, QStringList{"--request-deadline=3601"},
+        QStringList{"--request-deadline=1.5"}}) {
     try {
       ParseServiceOptions(arguments);
       ADD_FAILURE() << "accepted " << arguments.join(' ').toStdString();

@@ -36,6 +36,7 @@ RunningService::RunningService(const ServiceOptions& options)
   if (const PublisherSandbox* sandbox = service_->sandbox()) {
     sandboxIdHost_ = sandbox->idHost();
     sandboxSsoHost_ = sandbox->ssoHost();
+    sandboxGameSocketPort_ = sandbox->gameSocketHost().section(QLatin1Char(':'), -1).toInt();
     TlsTrust::pin(HttpsOrigin(sandboxIdHost_), service_->certificateSha256());
     TlsTrust::pin(HttpsOrigin(sandboxSsoHost_), service_->certificateSha256());
   }

@@ -39,6 +39,8 @@ class RunningService {
   // "127.0.0.1:PORT" of the sandbox's hosts; empty without the sandbox.
   QString sandboxIdHost() const { return sandboxIdHost_; }
   QString sandboxSsoHost() const { return sandboxSsoHost_; }
+  // The port of the sandbox's game socket on 127.0.0.1; 0 without the sandbox.
+  int sandboxGameSocketPort() const { return sandboxGameSocketPort_; }
   // Adds or replaces a sandbox account (no sandbox needed: it is stored like the admin does).
   void addSandboxAccount(const QString& name, const QString& password);
   // Adds or replaces a game server.
@@ -55,6 +57,7 @@ class RunningService {
   QString origin_;
   QString sandboxIdHost_;
   QString sandboxSsoHost_;
+  int sandboxGameSocketPort_ = 0;
   ProcessValues previousValues_;
   std::thread serving_;
 };

@@ -1,5 +1,8 @@
 #include "service/sandbox_client.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 #include "base/settings.h"
 #include "login/game_key.h"
 #include "login/login_request.h"
@@ -61,6 +64,17 @@ QString IdAddress(const RunningService& service, const QString& path) {
 
 QString SsoAddress(const RunningService& service, const QString& path) {
   return QStringLiteral("https://") + service.sandboxSsoHost() + path;
+}
+
+QString GameKeyOf(const Json& answer) {
+  const QUrl url(QString::fromStdString(answer["url"].get<std::string>()));
+  return QUrlQuery(url).queryItemValue(QStringLiteral("key"));
+}
+
+QString HandedOutGameKey(const RunningService& service, const QString& name,
+                         const QString& password, const QString& serverId) {
+  const QStringList cookies = LogInToSandbox(service, name, password).cookies;
+  return GameKeyOf(RequestGameKey(service, serverId, cookies));
 }
 
 }  // namespace vintra::service::test

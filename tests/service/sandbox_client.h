@@ -44,6 +44,13 @@ SandboxLoginReply LogInToSandbox(const RunningService& service, const QString& n
 Json RequestGameKey(const RunningService& service, const QString& serverId,
                     const QStringList& cookies, const ClientChange& change = {});
 
+// The game key in the address of a /play-game answer that handed one out.
+QString GameKeyOf(const Json& answer);
+
+// Logs the account in and asks for a game key for the server, as the launcher does; the key.
+QString HandedOutGameKey(const RunningService& service, const QString& name,
+                         const QString& password, const QString& serverId);
+
 // A GET that follows no redirect, to see each answer of a chain as it is (the certificate is
 // not checked: these are our own loopback hosts). host is "address:port".
 httplib::Result UnfollowedGet(const QString& host, const std::string& pathAndQuery,

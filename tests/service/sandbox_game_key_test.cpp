@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <QUrl>
-#include <QUrlQuery>
 #include <QXmlStreamReader>
 
 #include "service/running_service.h"
@@ -26,11 +24,6 @@ class SandboxGameKeyTest : public testing::Test {
   RunningService service_{data_.path(), QString(), /*publisherSandbox=*/true};
   QStringList cookies_;
 };
-
-QString GameKeyOf(const Json& answer) {
-  const QUrl url(QString::fromStdString(answer["url"].get<std::string>()));
-  return QUrlQuery(url).queryItemValue(QStringLiteral("key"));
-}
 
 TEST_F(SandboxGameKeyTest, AKnownSessionGetsANewRememberedKeyOnTheIdHostEachTime) {
   const Json first = RequestGameKey(service_, QStringLiteral("12"), cookies_);

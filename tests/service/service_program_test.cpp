@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "net/tls_trust.h"
+#include "service/line_test_client.h"
 #include "service/running_service.h"
 
 namespace vintra::service::test {
@@ -101,15 +102,19 @@ TEST_P(ServiceProgramTest, ServesItsPrintedOriginAndStopsCleanlyOnTheSignal) {
   EXPECT_EQ(restarted.printedFingerprint(), fingerprint) << "the certificate is kept";
 }
 
-TEST(ServiceProgramSandboxTest, PrintsBothSandboxHostsServesThemAndStopsThemWithTheService) {
+TEST(ServiceProgramSandboxTest,
+     PrintsTheSandboxsHostsAndGameSocketServesThemAndStopsThemWithTheService) {
   QTemporaryDir data;
   ServiceProgram program(data.path(), {"--publisher-sandbox"});
   const QString idHost = program.waitFor(
       QStringLiteral("\nlistening .*\npublisher sandbox id host: (127\\.0\\.0\\.1:\\d+)\n"));
   const QString ssoHost =
       program.waitFor(QStringLiteral("\npublisher sandbox sso host: (127\\.0\\.0\\.1:\\d+)\n"));
+  const QString gamePort =
+      program.waitFor(QStringLiteral("\npublisher sandbox game socket: 127\\.0\\.0\\.1:(\\d+)\n"));
   ASSERT_FALSE(idHost.isEmpty());
   ASSERT_FALSE(ssoHost.isEmpty());
+  ASSERT_FALSE(gamePort.isEmpty());
   EXPECT_NE(idHost, ssoHost);
 
   const QString idOrigin = QStringLiteral("https://") + idHost;
@@ -120,9 +125,13 @@ TEST(ServiceProgramSandboxTest, PrintsBothSandboxHostsServesThemAndStopsThemWith
   EXPECT_EQ(Get(ssoOrigin + QStringLiteral("/alogin/error")).status, 200);
   TlsTrust::unpin(idOrigin);
   TlsTrust::unpin(ssoOrigin);
+  LineTestClient gameSocket(gamePort.toInt());
+  gameSocket.send("PING 1\n");
+  EXPECT_EQ(gameSocket.readToEnd(), "REFUSED Chưa đăng nhập\n");
 
   const QString output = program.stopWith(SIGTERM);
   EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_FALSE(LineTestClient(gamePort.toInt()).connected()) << "the game socket stopped too";
   EXPECT_TRUE(output.endsWith(QStringLiteral("stopped\n"))) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral(R"("path":"/alogin/error","status":200)")));
 }

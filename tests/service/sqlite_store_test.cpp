@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <thread>
 
 #include "base/error.h"
 #include "service/configured_values.h"
@@ -125,6 +127,45 @@ TEST_F(SqliteStoreTest, ServersKeepTheirPlaceWhenReplaced) {
   EXPECT_EQ(store.servers(),
             std::vector<GameServer>({{QStringLiteral("9"), QStringLiteral("nine again"), true},
                                      {QStringLiteral("10"), QStringLiteral("ten"), false}}));
+}
+
+TEST_F(SqliteStoreTest, AGameKeyIsClaimedOnceAndOnlyForItsUserAndServer) {
+  SqliteStore store(path());
+  const SandboxGameKey key{QStringLiteral("k1"), QStringLiteral("player01"), QStringLiteral("12")};
+  store.addSandboxGameKey(key);
+
+  EXPECT_EQ(store.claimSandboxGameKey({key.key, QStringLiteral("player02"), key.serverId}),
+            GameKeyClaim::Unknown);
+  EXPECT_EQ(store.claimSandboxGameKey({key.key, key.username, QStringLiteral("13")}),
+            GameKeyClaim::Unknown);
+  EXPECT_EQ(store.claimSandboxGameKey({QStringLiteral("k2"), key.username, key.serverId}),
+            GameKeyClaim::Unknown);
+  EXPECT_EQ(store.claimSandboxGameKey(key), GameKeyClaim::Claimed);
+  EXPECT_EQ(store.claimSandboxGameKey(key), GameKeyClaim::AlreadyUsed);
+  EXPECT_EQ(SqliteStore(path()).claimSandboxGameKey(key), GameKeyClaim::AlreadyUsed)
+      << "kept in the file";
+  EXPECT_EQ(store.sandboxGameKey(key.key), key) << "a used key is still known";
+}
+
+TEST_F(SqliteStoreTest, OfClaimsFromManyConnectionsAtOnceOnlyOneGetsTheKey) {
+  const SandboxGameKey key{QStringLiteral("k1"), QStringLiteral("player01"), QStringLiteral("12")};
+  SqliteStore(path()).addSandboxGameKey(key);
+  // A connection each, as separate processes would have.
+  constexpr int kClaimers = 8;
+  std::vector<std::unique_ptr<SqliteStore>> stores;
+  for (int index = 0; index < kClaimers; ++index) {
+    stores.push_back(std::make_unique<SqliteStore>(path()));
+  }
+  std::vector<GameKeyClaim> claims(kClaimers);
+  {
+    std::vector<std::jthread> claimers;
+    for (int index = 0; index < kClaimers; ++index) {
+      claimers.emplace_back(
+          [&, index] { claims[index] = stores[index]->claimSandboxGameKey(key); });
+    }
+  }
+  EXPECT_EQ(std::count(claims.begin(), claims.end(), GameKeyClaim::Claimed), 1);
+  EXPECT_EQ(std::count(claims.begin(), claims.end(), GameKeyClaim::AlreadyUsed), kClaimers - 1);
 }
 
 TEST_F(SqliteStoreTest, EffectiveValuesAreDefaultsReplacedByStoredOnesThenTheRest) {
