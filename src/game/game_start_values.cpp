@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "base/settings.h"
+#include "login/publisher_config.h"
 
 namespace vintra {
 
@@ -31,8 +31,7 @@ qint64 MillisecondsSince1899(const QDateTime& local) {
 }
 
 QString GameConfigAddress(const QString& serverId) {
-  const QString pattern = Settings::instance().text(QStringLiteral("publisher.gameConfigUrl"));
-  return QString(pattern).replace(QStringLiteral("%1"),
+  return CurrentPublisherConfig().gameConfigUrl.replace(QStringLiteral("%1"),
                                   QString::fromLatin1(QUrl::toPercentEncoding(serverId)));
 }
 

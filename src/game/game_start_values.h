@@ -22,8 +22,8 @@ QString GameFlashVars(const GameStartValues& values);
 // Whole milliseconds from 1899-12-30 00:00 to the local time given: the movie's "rand".
 qint64 MillisecondsSince1899(const QDateTime& local);
 
-// The address of "config.xml" on the publisher's game host of the server: the setting
-// publisher.gameConfigUrl with "%1" replaced by the server id, percent-encoded.
+// The address of "config.xml" on the publisher's game host of the server: the publisher's game
+// configuration address (publisher_config.h) with "%1" replaced by the server id, percent-encoded.
 QString GameConfigAddress(const QString& serverId);
 
 // "Vintra: " + the first two characters of the name + "***" + its last min(length / 2, 4).

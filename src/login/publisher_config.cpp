@@ -23,7 +23,8 @@ PublisherConfig PublisherConfigFrom(const Settings& settings) {
           settings.text(QStringLiteral("publisher.ssoHost")),
           settings.text(QStringLiteral("publisher.apiKey")),
           settings.text(QStringLiteral("publisher.captchaToken")),
-          settings.text(QStringLiteral("publisher.track"))};
+          settings.text(QStringLiteral("publisher.track")),
+          settings.text(QStringLiteral("publisher.gameConfigUrl"))};
 }
 
 PublisherConfig CurrentPublisherConfig() {

@@ -14,6 +14,7 @@ struct PublisherConfig {
   QString apiKey;        // 32 lower-case hexadecimal characters
   QString captchaToken;  // 32 lower-case hexadecimal characters, sent with a captcha only
   QString track;         // the opaque value of the return addresses, 32 characters of Base64
+  QString gameConfigUrl;  // the game host's configuration document of a server, "%1" its id
   bool operator==(const PublisherConfig&) const = default;
 };
 

@@ -3,6 +3,8 @@
 // and the program's own message boxes.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "base/command_line.h"
 #include "codec/flash_packet.h"
 #include "gui/game_client_form.h"
@@ -10,6 +12,7 @@
 #include "gui/page_script.h"
 #include "gui/ruffle_game_fixture.h"
 #include "login/login_values.h"
+#include "login/publisher_config.h"
 #include "support/logged_entries.h"
 
 namespace vintra {
@@ -90,6 +93,37 @@ TEST_F(GameJoinTest, JoiningAServerPlaysTheGameAndItsToolModuleIsAnswered) {
   EXPECT_EQ(LoggedEntries().filter(QStringLiteral("Tool event not handled")).size(), 1);
   player.CallFunction(Cue(QStringLiteral(R"({"event":"changeGameQuality","data":{"value":1}})")));
   EXPECT_TRUE(RunEventLoopUntil([&] { return qualityBold(QStringLiteral("Bình thường")); }));
+  EXPECT_TRUE(exitCodes_.empty());
+}
+
+// The game's own connection: the movie reads its server's configuration from the sandbox's game
+// host, which has no CORS headers, and logs in on the game socket it names with its game key.
+TEST_F(GameJoinTest, TheGameReadsItsConfigurationAndLogsInOnItsGameServer) {
+  PublisherConfig config = CurrentPublisherConfig();
+  config.gameConfigUrl = QStringLiteral("https://%1/game/%2/config.xml").arg(service_.sandboxIdHost(), "%1");
+  scopedConfig_.emplace(config);
+  InstallToolModuleMovie();
+  TToolMain& launcher = openLauncher();
+  launcher.LoadGunnyLoginForm("0", "", "true");
+  ASSERT_TRUE(WaitForScriptValue(page(), "typeof sendLogin", QStringLiteral("function")));
+  EvaluateScript(page(), "sendLogin('player01', 'secret', '', 1);");
+  ASSERT_TRUE(RunEventLoopUntil([&] { return launcher.State() == TMainState::ServerSelect; }));
+  ASSERT_TRUE(WaitForScriptValue(page(), "document.body.innerText.includes('Server 12')", true));
+  EvaluateScript(page(), "serverApp.join('12');");
+  ASSERT_TRUE(RunEventLoopUntil([&] { return CurrentGameClient() != nullptr; }));
+
+  // The movie tells its connection's state when asked; it is asked twice a second until connected.
+  const QString connected =
+      QStringLiteral("[gameServer] Đã kết nối máy chủ game - Chào player01, chào mừng đến Server 12");
+  QElapsedTimer sinceAsked;
+  ASSERT_TRUE(RunEventLoopUntil([&] {
+    FlashPlayerControl* player = CurrentGameClient()->GameClientPlayer();
+    if (player != nullptr && (!sinceAsked.isValid() || sinceAsked.elapsed() > 500)) {
+      player->CallFunction(Cue(QStringLiteral("gameServerState")));
+      sinceAsked.start();
+    }
+    return LoggedEntries().contains(connected);
+  })) << JoinedLines(LoggedEntries().filter(QStringLiteral("[gameServer]")));
   EXPECT_TRUE(exitCodes_.empty());
 }
 

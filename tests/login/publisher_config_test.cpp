@@ -18,6 +18,7 @@ TEST(PublisherConfigTest, DefaultsHaveTheFormsTheLoginFormNeeds) {
   EXPECT_TRUE(lowerHex32.match(config.captchaToken).hasMatch());
   EXPECT_NE(config.apiKey, config.captchaToken);
   EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9+/=]{32}$").match(config.track).hasMatch());
+  EXPECT_EQ(config.gameConfigUrl, "https://s%1.gn.zing.vn/config.xml");
   EXPECT_TRUE(Settings::defaults().text("publisher.pinnedSha256").isEmpty());
 }
 
@@ -26,12 +27,14 @@ TEST(PublisherConfigTest, EnvironmentPointsThePublisherElsewhere) {
       "/nonexistent/vintra.ini", {{"VINTRA_PUBLISHER_IDHOST", "127.0.0.1:45123"},
                                   {"VINTRA_PUBLISHER_SSOHOST", "127.0.0.1:45124"},
                                   {"VINTRA_PUBLISHER_APIKEY", "00112233445566778899aabbccddeeff"},
-                                  {"VINTRA_PUBLISHER_TRACK", "abc"}});
+                                  {"VINTRA_PUBLISHER_TRACK", "abc"},
+                                  {"VINTRA_PUBLISHER_GAMECONFIGURL", "https://127.0.0.1:45123/game/%1/config.xml"}});
   const PublisherConfig config = PublisherConfigFrom(settings);
   EXPECT_EQ(config.idHost, "127.0.0.1:45123");
   EXPECT_EQ(config.ssoHost, "127.0.0.1:45124");
   EXPECT_EQ(config.apiKey, "00112233445566778899aabbccddeeff");
   EXPECT_EQ(config.track, "abc");
+  EXPECT_EQ(config.gameConfigUrl, "https://127.0.0.1:45123/game/%1/config.xml");
 }
 
 TEST(PublisherConfigTest, KeyAndTokenMustBe32HexadecimalDigits) {
@@ -46,7 +49,7 @@ TEST(PublisherConfigTest, KeyAndTokenMustBe32HexadecimalDigits) {
 TEST(PublisherConfigTest, CurrentValuesCanBeReplaced) {
   const PublisherConfig previous = CurrentPublisherConfig();
   EXPECT_EQ(previous, PublisherConfigFrom(Settings::instance()));
-  const PublisherConfig replaced{"a:1", "b:2", "k", "t", "r"};
+  const PublisherConfig replaced{"a:1", "b:2", "k", "t", "r", "https://a:1/game/%1.xml"};
   SetPublisherConfig(replaced);
   EXPECT_EQ(CurrentPublisherConfig(), replaced);
   SetPublisherConfig(previous);

@@ -11,7 +11,8 @@ QString HostOf(const HttpsTestServer& server) {
 }  // namespace
 
 PublisherTestHosts::PublisherTestHosts()
-    : config{HostOf(id), HostOf(sso), kApiKey, kCaptchaToken, kTrack} {}
+    : config{HostOf(id), HostOf(sso), kApiKey, kCaptchaToken, kTrack,
+             id.url("/game/%1/config.xml")} {}
 
 void PublisherTestHosts::redirectLoginTo(const std::string& target,
                                          const std::vector<std::string>& cookies) {
