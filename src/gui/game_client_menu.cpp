@@ -24,6 +24,9 @@
 namespace vintra {
 namespace {
 
+// Marks the items the tool module added, the only ones a remove update may destroy.
+constexpr char kModuleItem[] = "vintraModuleItem";
+
 QAction* AddItem(QMenu* menu, const QString& caption, bool visible = true) {
   QAction* item = menu->addAction(caption);
   item->setData(0);
@@ -239,6 +242,7 @@ void TGameClient::AddDynamicMenuItem(const Json& item) {
   }
   QAction* action = items_.tools->addAction(caption);
   action->setData(QVariant::fromValue<qint64>(id));
+  action->setProperty(kModuleItem, true);
   action->setCheckable(true);
   connect(action, &QAction::triggered, this,
           [this, action](bool checked) { OnDynamicMenuItemClick(action, checked); });
@@ -254,7 +258,9 @@ void TGameClient::UpdateDynamicMenuItem(const Json& item) {
   if (target == nullptr) return;
   if (Lookup<bool>(item, "remove")) {
     DynamicMenuItemCongis.erase(id);
-    delete target;
+    items_.tools->removeAction(target);
+    // A fixed item (id 0) is only taken out: the window keeps it, so revealing it later is safe.
+    if (target->property(kModuleItem).toBool()) delete target;
     return;
   }
   target->setEnabled(Lookup<bool>(item, "enable"));

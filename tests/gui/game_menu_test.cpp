@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
+#include <QPointer>
 
 #include "automation/auto_controller.h"
 #include "base/error.h"
@@ -168,6 +170,37 @@ TEST_F(GameMenuTest, DynamicItemsAreAddedUpdatedClickedAndRemoved) {
   player.RaiseFlashCall(add);
   EXPECT_EQ(fishingItems(), 1);
   EXPECT_EQ(LoggedEntries().filter(QStringLiteral("Duplicates not allowed")).size(), 1);
+}
+
+// Fixed items of "Tiện ích" have id 0: a remove update reaches the last of them once no module
+// item with id 0 follows it. It leaves the menu but stays the window's, so that revealing it later
+// is safe; only the module's own items are destroyed.
+TEST_F(GameMenuTest, ARemoveWithIdZeroTakesAFixedItemOutWithoutDestroyingIt) {
+  TGameClient& window = open();
+  ScriptedPlayerRecord& player = players_.lastControl();
+  QAction* turnTime = menuItem(window, QStringLiteral("Tăng thời gian turn"));
+  ASSERT_NE(turnTime, nullptr);
+  QMenu* tools = menuItem(window, QStringLiteral("Tiện ích"))->menu();
+  const QPointer<QAction> fixed(turnTime);
+  const QString removeZero = ToolEvent(
+      QStringLiteral(R"({"event":"updateDynamicMenuItem","data":{"id":0,"remove":true}})"));
+
+  player.RaiseFlashCall(ToolEvent(QStringLiteral(
+      R"({"event":"addDynamicMenuItem","data":{"caption":"Số không","id":0,"toggleMode":false,"event":"zero"}})")));
+  const QPointer<QAction> moduleZero(menuItem(window, QStringLiteral("Số không")));
+  ASSERT_TRUE(moduleZero);
+  ASSERT_TRUE(player.RaiseFlashCall(removeZero));
+  EXPECT_FALSE(moduleZero) << "the module's own item is destroyed";
+  EXPECT_TRUE(fixed);
+  EXPECT_TRUE(tools->actions().contains(fixed.data()));
+
+  ASSERT_TRUE(player.RaiseFlashCall(removeZero));
+  ASSERT_TRUE(fixed) << "the fixed item is only taken out";
+  EXPECT_FALSE(tools->actions().contains(fixed.data()));
+  ASSERT_TRUE(player.RaiseFlashCall(Announcement("WidenTurnTime")));
+  EXPECT_TRUE(fixed->isVisible());
+  settle();
+  EXPECT_TRUE(fixed);
 }
 
 TEST_F(GameMenuTest, TheBagIsUnlockedOnlyWithTheAutomationsBagPassword) {
