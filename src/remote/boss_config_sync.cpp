@@ -73,17 +73,25 @@ void TRemoteResourceManager::LoadBossConfig() {
   runOnUi([this, answer] { ApplyBossConfigList(answer); });
 }
 
-// Emptied before the answer is read: an unreadable answer leaves no configuration, a faulty
-// element leaves those before it, and neither refreshes a window.
+// The answer is read whole before it replaces anything: an answer that is not a JSON array of
+// {id, name, buffs} (a proxy's error page, the service's own error body) is a failed load, like a
+// failed request, so the configurations stay as they were and the process goes on.
 void TRemoteResourceManager::ApplyBossConfigList(const QByteArray& answer) {
-  {
-    const std::lock_guard guard(bossLock_);
-    AutoBossConfigs.clear();
+  BossConfigMap loaded;
+  try {
     const Json list = ParseJson(answer.toStdString());
     for (const Json& element : *Lookup<JsonArrayRef>(list, "")) {
       auto item = std::make_shared<TDamageBossConfigItem>(BossConfigFromJson(element));
-      AutoBossConfigs[item->GetId()] = std::move(item);
+      loaded[item->GetId()] = std::move(item);
     }
+  } catch (const Error& error) {
+    VtLogFormat(QStringLiteral("Err01: %s: %s"), error.typeName(), error.message());
+    RunInEditor(Consumers(), kLoadFailedScript);
+    return;
+  }
+  {
+    const std::lock_guard guard(bossLock_);
+    AutoBossConfigs = std::move(loaded);
   }
   const BossConfigConsumers consumers = Consumers();
   if (consumers.refreshGame) consumers.refreshGame();

@@ -72,7 +72,8 @@ class TRemoteResourceManager {
   // calling thread (a failed request is logged as "Err01: <type>: <message>", the editor's page
   // runs "loadFailed();" and nothing else changes), then, on the UI thread, replaces the
   // configurations with it and refreshes the game window and the editor; an answer that is not a
-  // JSON array of {id, name, buffs} raises there, on the UI thread, and refreshes nothing. Save
+  // JSON array of {id, name, buffs} is a failed load too: logged the same way, the editor's page
+  // runs "loadFailed();", the configurations stay and nothing is refreshed. Save
   // sends the configuration of that id (none: nothing at all), after queueing the game's refresh;
   // the editor's page then runs "saveSuccess();" when the service accepted it (a 2xx answer), else
   // "saveFailed();". Remove asks the service to delete the id, after queueing the game's
