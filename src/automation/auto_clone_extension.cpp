@@ -178,20 +178,28 @@ void TAutoCloneExtension::stopByPlayer() {
 
 void TAutoCloneExtension::autoSuccess() {
   tellResult(true);
-  windows_.CloseCurrentGame();
-  nextAccount();
+  closeGameThen([](TAutoCloneExtension& self) { self.nextAccount(); });
 }
 
 // A code below 1 still counts as one failure, so that an odd code cannot retry an account forever.
 void TAutoCloneExtension::autoFailed(std::int32_t code) {
-  windows_.CloseCurrentGame();
-  failCount_ += std::max<std::int64_t>(code, 1);
-  if (failCount_ <= kFailureBudget) {
-    loadCookie();
-    return;
-  }
-  tellResult(false);
-  nextAccount();
+  closeGameThen([code](TAutoCloneExtension& self) {
+    self.failCount_ += std::max<std::int64_t>(code, 1);
+    if (self.failCount_ <= kFailureBudget) {
+      self.loadCookie();
+      return;
+    }
+    self.tellResult(false);
+    self.nextAccount();
+  });
+}
+
+// The run goes on only once the window is closed: while the player is still answering a question
+// of that window, the next account waits.
+void TAutoCloneExtension::closeGameThen(RunnerStep step) {
+  windows_.CloseCurrentGame([runner = std::weak_ptr(self_), step = std::move(step)] {
+    if (const auto alive = runner.lock()) step(**alive);
+  });
 }
 
 void TAutoCloneExtension::skipAccount(const QString& reason) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "automation/auto_play_windows.h"
@@ -42,6 +43,8 @@ class TAutoCloneExtension {
   // The game's result, once it has waited resultWait: the window closes and the run goes on.
   void autoSuccess();
   void autoFailed(std::int32_t code);
+  // Closes the account's game window, then goes on with the step.
+  void closeGameThen(std::function<void(TAutoCloneExtension&)> step);
   // The game window closed before its result: the run ends.
   void stopByPlayer();
   // Gives the account up without a game: the reason, when there is one, then its false result.

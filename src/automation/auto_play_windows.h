@@ -33,8 +33,10 @@ class AutoPlayWindows {
   // itself. The window reads autoRunning while it is made.
   virtual void OpenAutoGame(AutoResultHandlers results,
                             const std::optional<QString>& captionPrefix) = 0;
-  // Closes the current game window without asking: its game stops and it goes away.
-  virtual void CloseCurrentGame() = 0;
+  // Closes the current game window without asking: its game stops and it goes away; then runs
+  // `closed`. A window that is asking its player something (its close question, say) is left
+  // alone until the answer, and `closed` waits with it.
+  virtual void CloseCurrentGame(std::function<void()> closed) = 0;
 };
 
 }  // namespace vintra

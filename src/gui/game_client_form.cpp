@@ -250,7 +250,9 @@ void TGameClient::OnFlashCall(const QString& request) {
   }
 }
 
-void TGameClient::OpenWorldBossSetup() { OpenWorldBossConfig(this); }
+void TGameClient::OpenWorldBossSetup() {
+  Ask([this] { OpenWorldBossConfig(this); });
+}
 
 void TGameClient::SetSaleItems(const Json& items) {
   if (TFlashSaleForm* form = CurrentFlashSaleForm()) form->SetItems(items);
@@ -264,10 +266,27 @@ void TGameClient::AutoCloneResult(std::int32_t code) {
   }
 }
 
-void TGameClient::ShowNativeMessage(const QString& text) { messageBoxes().showPlain(text); }
+void TGameClient::ShowNativeMessage(const QString& text) {
+  Ask([&text] { messageBoxes().showPlain(text); });
+}
+
+// The count goes down on the way out too, when the question raised.
+void TGameClient::Ask(const std::function<void()>& question) {
+  struct Answered {
+    TGameClient& window;
+    ~Answered() {
+      if (--window.questionsOpen_ == 0) Q_EMIT window.questionsAnswered();
+    }
+  };
+  ++questionsOpen_;
+  const Answered answered{*this};
+  question();
+}
 
 void TGameClient::closeEvent(QCloseEvent* event) {
-  if (!ForceClose && !messageBoxes().confirm(MsgConfirmQuitGame)) {
+  bool leave = ForceClose;
+  if (!leave) Ask([&leave] { leave = messageBoxes().confirm(MsgConfirmQuitGame); });
+  if (!leave) {
     event->ignore();
     return;
   }
@@ -282,7 +301,9 @@ void TGameClient::closeEvent(QCloseEvent* event) {
 }
 
 void TGameClient::ChangeServer() {
-  if (!messageBoxes().confirm(MsgConfirmLeaveGame)) return;
+  bool leave = false;
+  Ask([&leave] { leave = messageBoxes().confirm(MsgConfirmLeaveGame); });
+  if (!leave) return;
   hide();
   backToServerSelector_();
   ForceClose = true;
@@ -290,7 +311,9 @@ void TGameClient::ChangeServer() {
 }
 
 void TGameClient::CleanCaches() {
-  if (!messageBoxes().confirm(MsgConfirmClearCache)) return;
+  bool clean = false;
+  Ask([&clean] { clean = messageBoxes().confirm(MsgConfirmClearCache); });
+  if (!clean) return;
   resources_.CleanIECache();
   resources_.CleanTrash(60);
   resources_.CleanBrowserData();

@@ -62,6 +62,11 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   TAutoStatusEvent OnAutoSuccess;
   TAutoStatusEvent OnAutoFailed;
 
+  // Whether the window is asking its player something in a modal box (its close question, a
+  // number, a confirmation). Its question returns into it, so meanwhile nobody may close or
+  // delete it; `questionsAnswered` tells when the last one is answered.
+  bool IsAsking() const { return questionsOpen_ > 0; }
+
   // The player control, null before creation and after StopGame.
   FlashPlayerControl* GameClientPlayer() const { return player_.get(); }
 
@@ -85,11 +90,15 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
  Q_SIGNALS:
   // The window has closed (it is hidden from now on), whoever closed it.
   void closed();
+  // The window's last open question was answered: it is no longer asking.
+  void questionsAnswered();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Runs one of the window's own modal questions, counted by IsAsking.
+  void Ask(const std::function<void()>& question);
   // The game menu and its commands (game_client_menu.cpp).
   void BuildMenu();
   void Mark(QAction* item);
@@ -136,6 +145,7 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   std::map<std::intptr_t, TDynamicMenuItemData> DynamicMenuItemCongis;
   // Whether the owner still counts this window as open.
   bool counted_ = true;
+  int questionsOpen_ = 0;
 };
 
 // The most recently created game window, null before the first.

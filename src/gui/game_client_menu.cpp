@@ -283,10 +283,13 @@ void TGameClient::OnDynamicMenuItemClick(QAction* item, bool checkedByClick) {
 void TGameClient::AskTurnTime() {
   const int maximum = TurnTimeMaximum();
   double entered = maximum - 1;
-  if (!numberInput().NumInputBox(this, QStringLiteral("Tăng thời gian turn"),
-                                 QStringLiteral("Nhập thời gian turn:"), 1, maximum - 1, 1, entered)) {
-    return;
-  }
+  bool confirmed = false;
+  Ask([&] {
+    confirmed = numberInput().NumInputBox(this, QStringLiteral("Tăng thời gian turn"),
+                                          QStringLiteral("Nhập thời gian turn:"), 1, maximum - 1,
+                                          1, entered);
+  });
+  if (!confirmed) return;
   SendPacket(QStringLiteral("widenTurnTimeExecute"),
              Object({{"enable", true}, {"time", JsonNumber(entered + 1)}}));
   Mark(items_.turnTimeCustom);
@@ -294,10 +297,13 @@ void TGameClient::AskTurnTime() {
 
 void TGameClient::AskSpeed() {
   double entered = 1;
-  if (!numberInput().NumInputBox(this, QStringLiteral("Cheat Speed"),
-                                 QStringLiteral("Nhập tỉ lệ cheat speed"), 0.4, 10, 0.1, entered)) {
-    return;
-  }
+  bool confirmed = false;
+  Ask([&] {
+    confirmed = numberInput().NumInputBox(this, QStringLiteral("Cheat Speed"),
+                                          QStringLiteral("Nhập tỉ lệ cheat speed"), 0.4, 10, 0.1,
+                                          entered);
+  });
+  if (!confirmed) return;
   cheatSpeedApply(entered);
   Mark(items_.speedCustom);
 }

@@ -124,13 +124,27 @@ void TToolMain::OpenAutoGame(AutoResultHandlers results,
   if (results.onClosed) connect(game, &TGameClient::closed, this, std::move(results.onClosed));
 }
 
-void TToolMain::CloseCurrentGame() {
-  TGameClient* game = CurrentGameClient();
-  if (game == nullptr) return;
-  game->ForceClose = true;
-  game->StopGame();
-  game->close();
-  game->deleteLater();
+void TToolMain::CloseCurrentGame(std::function<void()> closed) {
+  closeAutoGame(CurrentGameClient(), std::move(closed));
+}
+
+// A window asking its player something is neither closed nor deleted: the question returns into
+// it. The close waits for the answer and goes on after the question's own code has finished.
+void TToolMain::closeAutoGame(const QPointer<TGameClient>& game, std::function<void()> closed) {
+  if (game && game->IsAsking()) {
+    connect(
+        game, &TGameClient::questionsAnswered, this,
+        [this, game, closed = std::move(closed)] { closeAutoGame(game, closed); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return;
+  }
+  if (game) {
+    game->ForceClose = true;
+    game->StopGame();
+    game->close();
+    game->deleteLater();
+  }
+  closed();
 }
 
 void TToolMain::loadPage(const PageRequest& request) {

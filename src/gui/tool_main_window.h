@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <atomic>
 #include <memory>
 
@@ -57,7 +58,7 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
   void OpenAutoGame(AutoResultHandlers results,
                     const std::optional<QString>& captionPrefix) override;
   // The closed window is deleted, so that a long run does not keep every game window it played.
-  void CloseCurrentGame() override;
+  void CloseCurrentGame(std::function<void()> closed) override;
 
   QWebEngineView* MainBrowser() const { return browser_; }
 
@@ -72,6 +73,8 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
   void attachScriptBridge();
   // A new game window, the current one from now on; leaving its game shows the server selector.
   TGameClient* createGameClient();
+  // Closes and deletes the game window, once it asks nothing, then runs `closed`.
+  void closeAutoGame(const QPointer<TGameClient>& game, std::function<void()> closed);
 
   ChildWindowOwner& owner_;
   QWebEngineView* browser_;

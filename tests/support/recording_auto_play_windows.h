@@ -32,9 +32,10 @@ class RecordingAutoPlayWindows : public AutoPlayWindows {
     games_.push_back(std::move(results));
   }
   // Like the real window, a closed game says so.
-  void CloseCurrentGame() override {
+  void CloseCurrentGame(std::function<void()> closed) override {
     calls_.append(QStringLiteral("CloseCurrentGame()"));
     if (!games_.empty() && games_.back().onClosed) games_.back().onClosed();
+    closed();
   }
 
   const QStringList& calls() const { return calls_; }
