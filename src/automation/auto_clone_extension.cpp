@@ -153,7 +153,7 @@ void TAutoCloneExtension::openGame() {
     Later(runner, std::move(step), wait);
   };
   autoRunning = 1;
-  windows_.OpenAutoGame(
+  gameWindow_ = windows_.OpenAutoGame(
       {[report](std::int32_t) { report([](TAutoCloneExtension& self) { self.autoSuccess(); }); },
        [report](std::int32_t code) {
          report([code](TAutoCloneExtension& self) { self.autoFailed(code); });
@@ -197,7 +197,7 @@ void TAutoCloneExtension::autoFailed(std::int32_t code) {
 // The run goes on only once the window is closed: while the player is still answering a question
 // of that window, the next account waits.
 void TAutoCloneExtension::closeGameThen(RunnerStep step) {
-  windows_.CloseCurrentGame([runner = std::weak_ptr(self_), step = std::move(step)] {
+  windows_.CloseAutoGame(gameWindow_, [runner = std::weak_ptr(self_), step = std::move(step)] {
     if (const auto alive = runner.lock()) step(**alive);
   });
 }

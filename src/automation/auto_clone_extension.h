@@ -68,6 +68,8 @@ class TAutoCloneExtension {
   std::uint64_t gamesOpened_ = 0;
   // The game window whose result the runner waits for; 0 while it waits for none.
   std::uint64_t awaitedGame_ = 0;
+  // The account's game window, as the windows number it; the runner closes this one only.
+  AutoGameNumber gameWindow_ = 0;
   // Steps queued for later hold it weakly, so they do nothing once the runner is gone.
   std::shared_ptr<TAutoCloneExtension*> self_;
 };

@@ -115,29 +115,31 @@ QString TToolMain::LauncherCaption() const { return windowTitle(); }
 
 void TToolMain::RunLauncherScript(const QString& script) { page_->runJavaScript(script); }
 
-void TToolMain::OpenAutoGame(AutoResultHandlers results,
-                             const std::optional<QString>& captionPrefix) {
+AutoGameNumber TToolMain::OpenAutoGame(AutoResultHandlers results,
+                                       const std::optional<QString>& captionPrefix) {
   TGameClient* game = createGameClient();
   if (captionPrefix) game->setWindowTitle(*captionPrefix + QStringLiteral(" - ") + game->windowTitle());
   game->OnAutoSuccess = std::move(results.onSuccess);
   game->OnAutoFailed = std::move(results.onFailed);
   if (results.onClosed) connect(game, &TGameClient::closed, this, std::move(results.onClosed));
-}
-
-void TToolMain::CloseCurrentGame(std::function<void()> closed) {
-  closeAutoGame(CurrentGameClient(), std::move(closed));
+  const AutoGameNumber number = ++autoGamesOpened_;
+  autoGames_[number] = game;
+  return number;
 }
 
 // A window asking its player something is neither closed nor deleted: the question returns into
 // it. The close waits for the answer and goes on after the question's own code has finished.
-void TToolMain::closeAutoGame(const QPointer<TGameClient>& game, std::function<void()> closed) {
+void TToolMain::CloseAutoGame(AutoGameNumber number, std::function<void()> closed) {
+  const auto found = autoGames_.find(number);
+  const QPointer<TGameClient> game = found != autoGames_.end() ? found->second : nullptr;
   if (game && game->IsAsking()) {
     connect(
         game, &TGameClient::questionsAnswered, this,
-        [this, game, closed = std::move(closed)] { closeAutoGame(game, closed); },
+        [this, number, closed = std::move(closed)] { CloseAutoGame(number, closed); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     return;
   }
+  if (found != autoGames_.end()) autoGames_.erase(found);
   if (game) {
     game->ForceClose = true;
     game->StopGame();

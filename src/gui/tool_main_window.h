@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <atomic>
+#include <map>
 #include <memory>
 
 #include "automation/auto_clone_extension.h"
@@ -55,10 +56,10 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
   void CloseLauncher() override;
   QString LauncherCaption() const override;
   void RunLauncherScript(const QString& script) override;
-  void OpenAutoGame(AutoResultHandlers results,
-                    const std::optional<QString>& captionPrefix) override;
+  AutoGameNumber OpenAutoGame(AutoResultHandlers results,
+                              const std::optional<QString>& captionPrefix) override;
   // The closed window is deleted, so that a long run does not keep every game window it played.
-  void CloseCurrentGame(std::function<void()> closed) override;
+  void CloseAutoGame(AutoGameNumber game, std::function<void()> closed) override;
 
   QWebEngineView* MainBrowser() const { return browser_; }
 
@@ -73,8 +74,6 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
   void attachScriptBridge();
   // A new game window, the current one from now on; leaving its game shows the server selector.
   TGameClient* createGameClient();
-  // Closes and deletes the game window, once it asks nothing, then runs `closed`.
-  void closeAutoGame(const QPointer<TGameClient>& game, std::function<void()> closed);
 
   ChildWindowOwner& owner_;
   QWebEngineView* browser_;
@@ -88,6 +87,9 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
   TWorldBossConfigExtension bossApp_;
   // Last, so it goes first: no call reaches the extensions once it is gone.
   std::unique_ptr<ScriptBridge> bridge_;
+  // The game windows unattended play opened and has not closed yet, by number.
+  std::map<AutoGameNumber, QPointer<TGameClient>> autoGames_;
+  AutoGameNumber autoGamesOpened_ = 0;
 };
 
 }  // namespace vintra

@@ -181,5 +181,36 @@ TEST_F(AutoCloneRunTest, TheRunWaitsWhileThePlayerIsAskedWhetherToLeaveItsGame) 
   EXPECT_EQ(resultLines().lines, (QStringList{"clone_0 12 true", "clone_0 13 true"}));
 }
 
+// A game the player opens during a run becomes the current game window; the runner still closes
+// its own window when the result comes, and leaves the player's game alone.
+TEST_F(AutoCloneRunTest, TheRunClosesItsOwnGameNotTheOneThePlayerOpened) {
+  InstallToolModuleMovie();
+  ASSERT_EQ(TZingManager::LoginZing("clone_0", "secret", QString(), true).result,
+            TZingAPIResult::Success);
+  TToolMain& launcher = openLauncher();
+  launcher.LoadLoginCloneForm();
+  ASSERT_TRUE(WaitForScriptValue(page(), "typeof logResult", QStringLiteral("function")));
+
+  EvaluateScript(page(), R"(autoCloneApp.autoClone(JSON.stringify([
+      {username: 'clone_0', server: '12'}])))");
+  ASSERT_TRUE(ProcessEventsUntil([] { return CurrentGameClient() != nullptr; }));
+  const QPointer<TGameClient> runs = CurrentGameClient();
+  launcher.OpenGameClient();
+  const QPointer<TGameClient> players = CurrentGameClient();
+  ASSERT_NE(players, runs);
+
+  const bool over = ProcessEventsUntil(
+      [&] { return closer_.closed().contains(QStringLiteral("Auto hoàn tất")); },
+      std::chrono::minutes(2));
+  ASSERT_TRUE(over) << JoinedLines(LoggedEntries());
+
+  EXPECT_TRUE(ProcessEventsUntil([&] { return !runs; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(players);
+  EXPECT_TRUE(players->isVisible());
+  EXPECT_NE(players->GameClientPlayer(), nullptr);
+  EXPECT_EQ(closer_.closed(), QStringList{"Auto hoàn tất"});
+  EXPECT_TRUE(exitCodes_.empty());
+}
+
 }  // namespace
 }  // namespace vintra
