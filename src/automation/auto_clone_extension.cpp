@@ -108,13 +108,16 @@ void TAutoCloneExtension::loadCookie() {
     skipAccount(kNoSavedLogin.arg(username_));
     return;
   }
-  ZingUsername = username_;
-  ZingCookies = cookies;
-  ZingServerId = server_;
-  runInPool([runner = std::weak_ptr(self_), server = server_, cookies] {
+  // The request carries the account's login; its result makes it current for the game window.
+  const GameKeyLogin login{username_, cookies, server_};
+  ApplyGameKeyLogin(login);
+  runInPool([runner = std::weak_ptr(self_), login] {
     try {
-      const GameKeyOutcome outcome = TZingManager::GetGameKey(server, cookies);
-      Later(runner, [outcome](TAutoCloneExtension& self) { self.applyGameKey(outcome); });
+      const GameKeyOutcome outcome = TZingManager::GetGameKey(login.serverId, login.cookies);
+      Later(runner, [login, outcome](TAutoCloneExtension& self) {
+        ApplyGameKeyLogin(login);
+        self.applyGameKey(outcome);
+      });
     } catch (const Error& error) {
       VtLogFormat(QStringLiteral("Err01: %s: %s"), QString::fromStdString(error.typeName()),
                   error.message());

@@ -172,9 +172,12 @@ void TToolMain::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) owner_.OnChildCreate();
 }
 
+// Closing the launcher when it is already closed (hidden), as a second game opening does, is not
+// another window gone: only the closing of a shown launcher is counted.
 void TToolMain::closeEvent(QCloseEvent* event) {
+  const bool shown = isVisible();
   QMainWindow::closeEvent(event);
-  owner_.OnChildClose();
+  if (shown) owner_.OnChildClose();
 }
 
 }  // namespace vintra
