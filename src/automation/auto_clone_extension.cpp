@@ -164,7 +164,9 @@ void TAutoCloneExtension::openGame() {
        [runner, game] {
          const auto alive = runner.lock();
          if (alive && (*alive)->awaitedGame_ == game) (*alive)->stopByPlayer();
-       }},
+       },
+       // A game that cannot read its movie is a failure of the account, not a wait for ever.
+       [report] { report([](TAutoCloneExtension& self) { self.autoFailed(1); }); }},
       std::nullopt);
   autoRunning = 0;
 }

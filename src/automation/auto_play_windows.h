@@ -14,6 +14,8 @@ struct AutoResultHandlers {
   std::function<void(std::int32_t code)> onSuccess;
   std::function<void(std::int32_t code)> onFailed;
   std::function<void()> onClosed;
+  // The game movie could not be read (optional); the window tries again later.
+  std::function<void()> onMovieFailed;
 };
 
 // Names one game window that unattended play opened.

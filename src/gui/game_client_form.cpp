@@ -76,6 +76,7 @@ TGameClient::TGameClient(ChildWindowOwner& owner, TResourceManager& resources,
   player_->SetMenu(true);
   player_->SetStandartMenu(true);
 
+  unattended_ = autoRunning.load() == 1;
   const QString flashVars = GameFlashVars(
       {ZingUsername, ZingGameKey, ZingServerId, autoRunning.load(), QDateTime::currentDateTime()});
   player_->SetOnFlashCall([this](const QString& request) { OnFlashCall(request); });
@@ -148,15 +149,31 @@ void TGameClient::InitGameFromLocal() {
         if (self) self->LoadMovie(movie);
       });
     } catch (const Error& error) {
-      VtLogFormat(QStringLiteral("Game movie not read: %s"), error.message());
-      if (autoRunning.load() == 1) {
-        runOnUi([self] {
-          if (self) self->InitGameFromLocal();
-        });
-      } else {
-        runOnUi([] { messageBoxes().showPlain(MsgGameStartFailed); });
-      }
+      runOnUi([self, message = error.message()] {
+        if (self) self->MovieNotRead(message);
+      });
     }
+  });
+}
+
+// A game the player opened says that it could not start. An unattended one tries again later,
+// with a growing delay and a log line a minute at most; in a clone run its runner counts the
+// failure for the account (which closes the window).
+void TGameClient::MovieNotRead(const QString& message) {
+  if (!unattended_ && autoRunning.load() != 1) {
+    VtLogFormat(QStringLiteral("Game movie not read: %s"), message);
+    Ask([] { messageBoxes().showPlain(MsgGameStartFailed); });
+    return;
+  }
+  const MovieRetry::Next next = movieRetry_.Failed(MovieRetry::Clock::now());
+  if (next.log) {
+    VtLogFormat(QStringLiteral("Game movie not read (%d times): %s; next try in %d ms"),
+                next.failures, message, next.delay.count());
+  }
+  if (OnMovieFailed) std::exchange(OnMovieFailed, {})();
+  const QPointer<TGameClient> self(this);
+  runOnUiAfter(next.delay, [self] {
+    if (self && self->player_) self->InitGameFromLocal();
   });
 }
 

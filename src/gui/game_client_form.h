@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "codec/json_lookup.h"
+#include "game/movie_retry.h"
 #include "game/tool_module_host.h"
 #include "gui/flash_sale_target.h"
 
@@ -61,6 +62,8 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   bool ForceClose = false;
   TAutoStatusEvent OnAutoSuccess;
   TAutoStatusEvent OnAutoFailed;
+  // An unattended game could not read its movie (called once; the window keeps trying).
+  std::function<void()> OnMovieFailed;
 
   // Whether the window is asking its player something in a modal box (its close question, a
   // number, a confirmation). Its question returns into it, so meanwhile nobody may close or
@@ -110,6 +113,7 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   void StartLoadingMovie();
   void WaitForResources();
   void LoadMovie(const QByteArray& movie);
+  void MovieNotRead(const QString& message);
   void OnFlashCall(const QString& request);
   void ChangeServer();
   void CleanCaches();
@@ -146,6 +150,9 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   // Whether the owner still counts this window as open.
   bool counted_ = true;
   int questionsOpen_ = 0;
+  // Opened for an unattended game (autoRunning was 1 at creation).
+  bool unattended_ = false;
+  MovieRetry movieRetry_;
 };
 
 // The most recently created game window, null before the first.

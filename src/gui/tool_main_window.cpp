@@ -121,6 +121,7 @@ AutoGameNumber TToolMain::OpenAutoGame(AutoResultHandlers results,
   if (captionPrefix) game->setWindowTitle(*captionPrefix + QStringLiteral(" - ") + game->windowTitle());
   game->OnAutoSuccess = std::move(results.onSuccess);
   game->OnAutoFailed = std::move(results.onFailed);
+  game->OnMovieFailed = std::move(results.onMovieFailed);
   if (results.onClosed) connect(game, &TGameClient::closed, this, std::move(results.onClosed));
   const AutoGameNumber number = ++autoGamesOpened_;
   autoGames_[number] = game;

@@ -142,6 +142,21 @@ TEST_F(AutoCloneExtensionTest, FailureCodesAddUpAndOddCodesStillCount) {
   }
 }
 
+// A game window that cannot read its movie would wait for ever: it is a failure of the account,
+// retried within the budget like a reported one.
+TEST_F(AutoCloneExtensionTest, AGameThatCannotReadItsMovieCountsAsAFailureOfTheAccount) {
+  SaveLogin("a");
+  start(QStringLiteral(R"([{"username":"a","server":"1"}])"));
+  for (std::size_t game = 1; game <= 4; ++game) {
+    ASSERT_TRUE(gamesOpened(game));
+    windows_.games().back().onMovieFailed();
+  }
+  ASSERT_TRUE(finished());
+  EXPECT_EQ(windows_.games().size(), 4u);
+  EXPECT_EQ(windows_.scripts().filter(QStringLiteral("logResult")),
+            QStringList{Result("a", "1", false).mid(8)});
+}
+
 TEST_F(AutoCloneExtensionTest, OnlyTheFirstResultOfAWindowCounts) {
   SaveLogin("a");
   SaveLogin("b");

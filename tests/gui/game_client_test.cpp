@@ -69,19 +69,29 @@ TEST_F(GameClientTest, AMissingMovieIsToldAndTheWindowStaysWithoutIt) {
   EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(GameClientTest, AnUnattendedRunRetriesTheReadUntilTheMovieIsThere) {
+// An unattended game whose movie is missing neither asks anybody nor spins: it tries again with a
+// growing delay (a quarter of a second, then half, then one), writes one log line for the minute,
+// tells its runner once, and plays once the movie is there.
+TEST_F(GameClientTest, AnUnattendedRunRetriesTheReadWithAGrowingDelayUntilTheMovieIsThere) {
   autoRunning = 1;
-  open();
-  settle();
+  TGameClient& window = open();
+  autoRunning = 0;  // as the clone runner leaves it once the window is made
+  int failuresTold = 0;
+  window.OnMovieFailed = [&] { ++failuresTold; };
+  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(1500));
+  EXPECT_EQ(LoggedEntries().filter(QStringLiteral("Game movie not read")).size(), 1);
+  EXPECT_EQ(failuresTold, 1);
+  EXPECT_TRUE(players_.lastControl().movie.isEmpty());
+
   writeMovie();
-  settle();
-  autoRunning = 0;
-  settle();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return !players_.lastControl().movie.isEmpty(); },
+                                 std::chrono::seconds(5)));
   EXPECT_EQ(players_.lastControl().movie, kPlainMovie);
   EXPECT_TRUE(players_.lastControl().calls.contains(QStringLiteral("Play")));
   EXPECT_TRUE(players_.lastControl().calls.at(6).endsWith(QStringLiteral("&autoClone=1")));
   EXPECT_TRUE(boxes_->texts().isEmpty());
-  EXPECT_GT(LoggedEntries().filter(QStringLiteral("Game movie not read")).size(), 1);
+  EXPECT_EQ(LoggedEntries().filter(QStringLiteral("Game movie not read")).size(), 1);
+  EXPECT_EQ(failuresTold, 1);
 }
 
 TEST_F(GameClientTest, DuringTheResourceUpdateOnlyTheLatestWindowIsLoadedWhenItEnds) {
