@@ -76,6 +76,7 @@ TGameClient::TGameClient(ChildWindowOwner& owner, TResourceManager& resources,
   player_->SetMenu(true);
   player_->SetStandartMenu(true);
 
+  account_ = ZingUsername;
   unattended_ = autoRunning.load() == 1;
   const QString flashVars = GameFlashVars(
       {ZingUsername, ZingGameKey, ZingServerId, autoRunning.load(), QDateTime::currentDateTime()});

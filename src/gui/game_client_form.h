@@ -150,6 +150,8 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   // Whether the owner still counts this window as open.
   bool counted_ = true;
   int questionsOpen_ = 0;
+  // The publisher account the window plays (ZingUsername at creation).
+  QString account_;
   // Opened for an unattended game (autoRunning was 1 at creation).
   bool unattended_ = false;
   MovieRetry movieRetry_;

@@ -217,8 +217,9 @@ void TGameClient::UnlockBag(const QString& pwd) {
   SendPacket(QStringLiteral("unlockBag"), Object({{"pwd", pwd.toStdString()}}));
 }
 
+// The window's own account, not whichever is current now: another game may have opened since.
 void TGameClient::LoadBossConfig() {
-  const auto account = TResourceManager::Instance().ToolConfig()->GetAccount(ZingUsername);
+  const auto account = TResourceManager::Instance().ToolConfig()->GetAccount(account_);
   SendPacket(QStringLiteral("worldBossConfig"),
              WorldBossPayload(*account, TRemoteResourceManager::Instance().BossConfigList()));
 }
@@ -226,7 +227,7 @@ void TGameClient::LoadBossConfig() {
 void TGameClient::UpdateBossConfig(const QString&) { LoadBossConfig(); }
 
 void TGameClient::SaveWorldBossConfig(const Json& settings) {
-  const auto account = TResourceManager::Instance().ToolConfig()->GetAccount(ZingUsername);
+  const auto account = TResourceManager::Instance().ToolConfig()->GetAccount(account_);
   ApplyWorldBossSettings(*account, settings);
   account->Save();
 }

@@ -237,6 +237,27 @@ TEST_F(GameMenuTest, BossSettingsGoToTheGameAndComeBackIntoTheAccountFile) {
 namespace vintra {
 namespace {
 
+// The settings belong to the window's account, even when another game opened since; an event
+// with a faulty field changes nothing, so no half of it reaches the next save.
+TEST_F(GameMenuTest, BossSettingsStayWithTheWindowsAccountAndAFaultyEventChangesNothing) {
+  open();
+  ScriptedPlayerRecord& player = players_.lastControl();
+  ZingUsername = QStringLiteral("other01");  // another game window opened since
+  player.RaiseFlashCall(ToolEvent(QStringLiteral(
+      R"({"event":"saveWorldBossConfig","data":{"bossConfigId":"A1","bossConfigAutoJoin":true,)"
+      R"("bossConfigAutoRevive":false,"bossConfigMode":2,"bossGoodsIndex":3,"bossGoodsAmount":40}})")));
+  player.RaiseFlashCall(ToolEvent(QStringLiteral(
+      R"({"event":"saveWorldBossConfig","data":{"bossConfigId":"HALF","bossConfigAutoJoin":false,)"
+      R"("bossConfigAutoRevive":true,"bossConfigMode":1,"bossGoodsIndex":"x","bossGoodsAmount":1}})")));
+  player.RaiseFlashCall(Announcement("AutoWorldBoss"));
+
+  EXPECT_EQ(TAccountConfig::Load(QStringLiteral("player01"))->BossConfigId(), QStringLiteral("A1"));
+  EXPECT_EQ(TAccountConfig::Load(QStringLiteral("other01"))->BossConfigId(), QString());
+  EXPECT_EQ(player.functionCalls().last(),
+            Sent("worldBossConfig", R"({"bossConfigBuffs":[],"bossConfigId":"A1","bossConfigAutoRevive":false,)"
+                                    R"("bossConfigAutoJoin":true,"bossConfigMode":2,"bossGoodsIndex":3,"bossGoodsAmount":40})"));
+}
+
 TEST_F(GameMenuTest, TheCustomValuesAreAskedAndSentWithTheirMarks) {
   ScopedNumberInput input;
   TGameClient& window = open();
