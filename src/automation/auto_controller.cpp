@@ -105,7 +105,7 @@ void TAutoController::applyGameKey(const GameKeyOutcome& outcome) {
   if (IsAutomaticNote(command_.Note)) autoRunning = 1;
   const auto autoDone = [endProcess = endProcess_](std::int32_t) { endProcess(0); };
   // Closing the only window by hand ends the process as usual; nothing more to hear.
-  windows_->OpenAutoGame({autoDone, autoDone, {}}, command_.Note);
+  windows_->OpenAutoGame({autoDone, autoDone, {}, {}}, command_.Note);
   windows_->CloseLauncher();
 }
 
