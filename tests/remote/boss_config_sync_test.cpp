@@ -151,7 +151,7 @@ TEST_F(BossConfigSyncTest, ASaveTheServiceNeverGetsStillRefreshesTheGameAndTheEd
   addLocal("A", "a", {"1"});
   service_.stop();
   EXPECT_NO_THROW(remote_.SaveBossConfig("A"));
-  EXPECT_EQ(calls(), (QStringList{"game", "script saveFailed();"}));
+  EXPECT_EQ(calls(), (QStringList{"game", "game", "script saveFailed();"}));
 }
 
 TEST_F(BossConfigSyncTest, RemoveDeletesOnTheServiceButKeepsTheItemHereForTheGamesRefresh) {
@@ -264,7 +264,7 @@ TEST_F(BossListAnswerTest, ASaveTheServiceRefusesIsNoSuccess) {
     response.set_content(R"({"error":"refused"})", "application/json");
   });
   remote_.SaveBossConfig("A");
-  EXPECT_EQ(*recorded_.calls, (QStringList{"game", "script saveFailed();"}));
+  EXPECT_EQ(*recorded_.calls, (QStringList{"game", "game", "script saveFailed();"}));
 }
 
 }  // namespace
