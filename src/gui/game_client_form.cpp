@@ -97,7 +97,18 @@ TGameClient::TGameClient(ChildWindowOwner& owner, TResourceManager& resources,
   }
 }
 
-TGameClient::~TGameClient() = default;
+// The sale window and the boss editor live until the process ends, whichever game window they
+// were opened over: a game window that goes (a clone run deletes its own) hands them to the
+// window that owns every window.
+TGameClient::~TGameClient() {
+  for (QWidget* kept : {static_cast<QWidget*>(CurrentFlashSaleForm()),
+                        static_cast<QWidget*>(WorldBossConfig())}) {
+    if (kept == nullptr || kept->parentWidget() != this) continue;
+    const bool shown = kept->isVisible();
+    kept->setParent(&owner_.ownerWidget(), kept->windowFlags());
+    if (shown) kept->show();
+  }
+}
 
 // Centred across on the primary screen's full bounds, the whole frame centred down.
 void TGameClient::Place() {
