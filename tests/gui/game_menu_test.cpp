@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 
 #include "automation/auto_controller.h"
@@ -39,6 +40,30 @@ QString Announcement(const char* module) {
 
 QString Sent(const char* event, const char* data) {
   return ToolServerRequest(QString::fromLatin1(event), ParseJson(data));
+}
+
+// The menu bar and its submenus hold their items in the designed order, hidden ones included.
+TEST_F(GameMenuTest, TheMenuHoldsItsItemsInTheDesignedOrder) {
+  TGameClient& window = open();
+  const auto captions = [](const QList<QAction*>& items) {
+    QStringList texts;
+    for (const QAction* item : items) texts.append(item->text());
+    return texts;
+  };
+  const QList<QAction*> bar = window.menuBar()->actions();
+  EXPECT_EQ(captions(bar),
+            (QStringList{" Giao diện", " Đổi server", "Tiện ích", " Cheat Speed", " Mở kho ma pháp",
+                         " Nhận Thư", " Dọn túi", " Săn Sale", " Hiện Bảng Cài Đặt", " Xóa Cache",
+                         " Test "}));
+  const auto submenu = [&](const char* caption) {
+    return captions(menuItem(window, QString::fromUtf8(caption))->menu()->actions());
+  };
+  EXPECT_EQ(submenu(" Giao diện"), (QStringList{"Xấu", "Bình thường", "Đẹp"}));
+  EXPECT_EQ(submenu("Tiện ích"), (QStringList{"Cường hóa +12 nhanh", "Tái tạo nhanh", "Rút Exp",
+                                              "Chụp ảnh màn hình", "Tăng thời gian turn"}));
+  EXPECT_EQ(submenu("Tăng thời gian turn"), (QStringList{"Tắt", "Tối đa", "Tùy chỉnh"}));
+  EXPECT_EQ(submenu(" Cheat Speed"), (QStringList{"Tốc độ mặc định", "Tốc độ tối ưu",
+                                                  "Tốc độ tối đa", "Tốc độ tùy chỉnh"}));
 }
 
 TEST_F(GameMenuTest, EachModuleRevealsExactlyItsCommands) {
