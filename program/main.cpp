@@ -1,7 +1,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QLocale>
 #include <QMessageBox>
 #include <QWebEngineProfile>
 #include <cstdio>
@@ -63,7 +62,6 @@ int main(int argc, char** argv) {
   AllowBrowserAsRoot();
   QuietBrowserEngineOutput();
   FlashPlayerScheme::Register();
-  QLocale::setDefault(QLocale(QStringLiteral("vi")));
   GuardedApplication application(argc, argv);
   // The application title. Only the name is set: an explicit display name would be appended to
   // every window caption ("Vintra 2022 — Vintra").

@@ -108,13 +108,16 @@ void TAutoCloneExtension::loadCookie() {
     skipAccount(kNoSavedLogin.arg(username_));
     return;
   }
-  ZingUsername = username_;
-  ZingCookies = cookies;
-  ZingServerId = server_;
-  runInPool([runner = std::weak_ptr(self_), server = server_, cookies] {
+  // The request carries the account's login; its result makes it current for the game window.
+  const GameKeyLogin login{username_, cookies, server_};
+  ApplyGameKeyLogin(login);
+  runInPool([runner = std::weak_ptr(self_), login] {
     try {
-      const GameKeyOutcome outcome = TZingManager::GetGameKey(server, cookies);
-      Later(runner, [outcome](TAutoCloneExtension& self) { self.applyGameKey(outcome); });
+      const GameKeyOutcome outcome = TZingManager::GetGameKey(login.serverId, login.cookies);
+      Later(runner, [login, outcome](TAutoCloneExtension& self) {
+        ApplyGameKeyLogin(login);
+        self.applyGameKey(outcome);
+      });
     } catch (const Error& error) {
       VtLogFormat(QStringLiteral("Err01: %s: %s"), QString::fromStdString(error.typeName()),
                   error.message());
@@ -153,7 +156,7 @@ void TAutoCloneExtension::openGame() {
     Later(runner, std::move(step), wait);
   };
   autoRunning = 1;
-  windows_.OpenAutoGame(
+  gameWindow_ = windows_.OpenAutoGame(
       {[report](std::int32_t) { report([](TAutoCloneExtension& self) { self.autoSuccess(); }); },
        [report](std::int32_t code) {
          report([code](TAutoCloneExtension& self) { self.autoFailed(code); });
@@ -161,7 +164,9 @@ void TAutoCloneExtension::openGame() {
        [runner, game] {
          const auto alive = runner.lock();
          if (alive && (*alive)->awaitedGame_ == game) (*alive)->stopByPlayer();
-       }},
+       },
+       // A game that cannot read its movie is a failure of the account, not a wait for ever.
+       [report] { report([](TAutoCloneExtension& self) { self.autoFailed(1); }); }},
       std::nullopt);
   autoRunning = 0;
 }
@@ -178,20 +183,28 @@ void TAutoCloneExtension::stopByPlayer() {
 
 void TAutoCloneExtension::autoSuccess() {
   tellResult(true);
-  windows_.CloseCurrentGame();
-  nextAccount();
+  closeGameThen([](TAutoCloneExtension& self) { self.nextAccount(); });
 }
 
 // A code below 1 still counts as one failure, so that an odd code cannot retry an account forever.
 void TAutoCloneExtension::autoFailed(std::int32_t code) {
-  windows_.CloseCurrentGame();
-  failCount_ += std::max<std::int64_t>(code, 1);
-  if (failCount_ <= kFailureBudget) {
-    loadCookie();
-    return;
-  }
-  tellResult(false);
-  nextAccount();
+  closeGameThen([code](TAutoCloneExtension& self) {
+    self.failCount_ += std::max<std::int64_t>(code, 1);
+    if (self.failCount_ <= kFailureBudget) {
+      self.loadCookie();
+      return;
+    }
+    self.tellResult(false);
+    self.nextAccount();
+  });
+}
+
+// The run goes on only once the window is closed: while the player is still answering a question
+// of that window, the next account waits.
+void TAutoCloneExtension::closeGameThen(RunnerStep step) {
+  windows_.CloseAutoGame(gameWindow_, [runner = std::weak_ptr(self_), step = std::move(step)] {
+    if (const auto alive = runner.lock()) step(**alive);
+  });
 }
 
 void TAutoCloneExtension::skipAccount(const QString& reason) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "automation/auto_play_windows.h"
@@ -42,6 +43,8 @@ class TAutoCloneExtension {
   // The game's result, once it has waited resultWait: the window closes and the run goes on.
   void autoSuccess();
   void autoFailed(std::int32_t code);
+  // Closes the account's game window, then goes on with the step.
+  void closeGameThen(std::function<void(TAutoCloneExtension&)> step);
   // The game window closed before its result: the run ends.
   void stopByPlayer();
   // Gives the account up without a game: the reason, when there is one, then its false result.
@@ -65,6 +68,8 @@ class TAutoCloneExtension {
   std::uint64_t gamesOpened_ = 0;
   // The game window whose result the runner waits for; 0 while it waits for none.
   std::uint64_t awaitedGame_ = 0;
+  // The account's game window, as the windows number it; the runner closes this one only.
+  AutoGameNumber gameWindow_ = 0;
   // Steps queued for later hold it weakly, so they do nothing once the runner is gone.
   std::shared_ptr<TAutoCloneExtension*> self_;
 };

@@ -75,13 +75,16 @@ void TAutoController::applyLogin(const ZingLoginOutcome& outcome) {
   }
 }
 
+// The request carries the login it is made for; its result makes that login current again.
 void TAutoController::requestGameKey() {
   ZingServerId = command_.ServerId;
+  const GameKeyLogin login = CurrentGameKeyLogin();
   RequestThenApply<GameKeyOutcome>(
-      [server = ZingServerId, cookies = ZingCookies] {
-        return TZingManager::GetGameKey(server, cookies);
-      },
-      [this](const GameKeyOutcome& outcome) { applyGameKey(outcome); });
+      [login] { return TZingManager::GetGameKey(login.serverId, login.cookies); },
+      [this, login](const GameKeyOutcome& outcome) {
+        ApplyGameKeyLogin(login);
+        applyGameKey(outcome);
+      });
 }
 
 void TAutoController::applyGameKey(const GameKeyOutcome& outcome) {
@@ -102,7 +105,7 @@ void TAutoController::applyGameKey(const GameKeyOutcome& outcome) {
   if (IsAutomaticNote(command_.Note)) autoRunning = 1;
   const auto autoDone = [endProcess = endProcess_](std::int32_t) { endProcess(0); };
   // Closing the only window by hand ends the process as usual; nothing more to hear.
-  windows_->OpenAutoGame({autoDone, autoDone, {}}, command_.Note);
+  windows_->OpenAutoGame({autoDone, autoDone, {}, {}}, command_.Note);
   windows_->CloseLauncher();
 }
 

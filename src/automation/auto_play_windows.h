@@ -14,7 +14,12 @@ struct AutoResultHandlers {
   std::function<void(std::int32_t code)> onSuccess;
   std::function<void(std::int32_t code)> onFailed;
   std::function<void()> onClosed;
+  // The game movie could not be read (optional); the window tries again later.
+  std::function<void()> onMovieFailed;
 };
+
+// Names one game window that unattended play opened.
+using AutoGameNumber = std::uint64_t;
 
 // What unattended play asks of the windows besides the launcher's pages. The launcher window
 // implements it; tests record it. UI thread only.
@@ -30,11 +35,14 @@ class AutoPlayWindows {
 
   // Opens a game window for the current login values and makes it the current one, its results
   // going to `results`. With a prefix, its caption becomes prefix + " - " + the caption it gave
-  // itself. The window reads autoRunning while it is made.
-  virtual void OpenAutoGame(AutoResultHandlers results,
-                            const std::optional<QString>& captionPrefix) = 0;
-  // Closes the current game window without asking: its game stops and it goes away.
-  virtual void CloseCurrentGame() = 0;
+  // itself. The window reads autoRunning while it is made. Returns the window's number, by which
+  // its opener closes it.
+  virtual AutoGameNumber OpenAutoGame(AutoResultHandlers results,
+                                      const std::optional<QString>& captionPrefix) = 0;
+  // Closes that game window without asking (not whichever window is current now): its game stops
+  // and it goes away; then runs `closed`. A window that is asking its player something (its close
+  // question, say) is left alone until the answer, and `closed` waits with it.
+  virtual void CloseAutoGame(AutoGameNumber game, std::function<void()> closed) = 0;
 };
 
 }  // namespace vintra

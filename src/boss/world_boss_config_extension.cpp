@@ -1,5 +1,7 @@
 #include "boss/world_boss_config_extension.h"
 
+#include <optional>
+
 #include "base/error.h"
 #include "base/log.h"
 #include "base/threads.h"
@@ -57,28 +59,31 @@ void TWorldBossConfigExtension::removeConfig(const QString& id) {
   VtLogFormat(QStringLiteral("send remove to server for item %s"), id);
 }
 
+// The edit and its snapshot are one step under the lock, so a list load cannot land between them
+// and drop the edit; the snapshot is what the service gets.
 void TWorldBossConfigExtension::saveConfig(const QString& confJsonStr) {
   const Json parsed = ParsedOrEmptyObject(confJsonStr);
   const Json& object = *Lookup<JsonObjectRef>(parsed, "");
   const QString pageId = LookupOr<QString>(object, "id", QString());
-  QString id;
-  bool send = false;
+  std::optional<BossConfigEdit> edit;
   remote_.WithBossConfigs([&](BossConfigMap& configs) {
     auto found = configs.find(pageId);
+    std::optional<Json> before;
     if (pageId.isEmpty() || found == configs.end()) {
       auto item = std::make_shared<TDamageBossConfigItem>(TDamageBossConfigItem::Create());
       found = configs.emplace(item->GetId(), std::move(item)).first;
+    } else {
+      before = BossConfigJson(*found->second);
     }
     TDamageBossConfigItem& item = *found->second;
-    id = item.GetId();
     const QString name = LookupOr<QString>(object, "name", QString());
     item.SetName(name.isEmpty() ? DefaultBossConfigName() : name);
     const Json* buffs = FindJsonPath(object, "buffs");
     if (buffs == nullptr || !buffs->is_array() || buffs->empty()) return;
     item.SetBuffs(BuffTextsOf(*buffs));
-    send = true;
+    edit = BossConfigEdit{BossConfigJson(item), std::move(before)};
   });
-  if (send) remote_.SaveBossConfig(id);
+  if (edit) remote_.SaveBossConfig(*edit);
 }
 
 }  // namespace vintra

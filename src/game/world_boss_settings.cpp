@@ -16,13 +16,20 @@ Json WorldBossPayload(const TAccountConfig& account, const Json& configurations)
   return payload;
 }
 
+// Every field is read before any is set: a faulty event leaves the account as it was.
 void ApplyWorldBossSettings(TAccountConfig& account, const Json& settings) {
-  account.SetBossConfigId(Lookup<QString>(settings, "bossConfigId"));
-  account.SetBossConfigAutoJoin(Lookup<bool>(settings, "bossConfigAutoJoin"));
-  account.SetBossConfigAutoRevive(Lookup<bool>(settings, "bossConfigAutoRevive"));
-  account.SetBossConfigMode(Lookup<std::int32_t>(settings, "bossConfigMode"));
-  account.SetBossGoodsIndex(Lookup<std::int32_t>(settings, "bossGoodsIndex"));
-  account.SetBossGoodsAmount(Lookup<std::int32_t>(settings, "bossGoodsAmount"));
+  const auto id = Lookup<QString>(settings, "bossConfigId");
+  const auto autoJoin = Lookup<bool>(settings, "bossConfigAutoJoin");
+  const auto autoRevive = Lookup<bool>(settings, "bossConfigAutoRevive");
+  const auto mode = Lookup<std::int32_t>(settings, "bossConfigMode");
+  const auto goodsIndex = Lookup<std::int32_t>(settings, "bossGoodsIndex");
+  const auto goodsAmount = Lookup<std::int32_t>(settings, "bossGoodsAmount");
+  account.SetBossConfigId(id);
+  account.SetBossConfigAutoJoin(autoJoin);
+  account.SetBossConfigAutoRevive(autoRevive);
+  account.SetBossConfigMode(mode);
+  account.SetBossGoodsIndex(goodsIndex);
+  account.SetBossGoodsAmount(goodsAmount);
 }
 
 }  // namespace vintra

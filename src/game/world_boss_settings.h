@@ -10,9 +10,9 @@ class TAccountConfig;
 // followed by the account's boss settings, keys in their fixed order.
 Json WorldBossPayload(const TAccountConfig& account, const Json& configurations);
 
-// Takes the settings of a "saveWorldBossConfig" event into the account, field by field in their
-// fixed order. A missing or mistyped field raises JsonLookupError; the fields read before it keep
-// their new values. Does not save.
+// Takes the settings of a "saveWorldBossConfig" event into the account, read in their fixed
+// order. A missing or mistyped field raises JsonLookupError and changes nothing, so a faulty event
+// never leaves half its fields for the next save to write. Does not save.
 void ApplyWorldBossSettings(TAccountConfig& account, const Json& settings);
 
 }  // namespace vintra

@@ -76,6 +76,8 @@ TGameClient::TGameClient(ChildWindowOwner& owner, TResourceManager& resources,
   player_->SetMenu(true);
   player_->SetStandartMenu(true);
 
+  account_ = ZingUsername;
+  unattended_ = autoRunning.load() == 1;
   const QString flashVars = GameFlashVars(
       {ZingUsername, ZingGameKey, ZingServerId, autoRunning.load(), QDateTime::currentDateTime()});
   player_->SetOnFlashCall([this](const QString& request) { OnFlashCall(request); });
@@ -95,7 +97,18 @@ TGameClient::TGameClient(ChildWindowOwner& owner, TResourceManager& resources,
   }
 }
 
-TGameClient::~TGameClient() = default;
+// The sale window and the boss editor live until the process ends, whichever game window they
+// were opened over: a game window that goes (a clone run deletes its own) hands them to the
+// window that owns every window.
+TGameClient::~TGameClient() {
+  for (QWidget* kept : {static_cast<QWidget*>(CurrentFlashSaleForm()),
+                        static_cast<QWidget*>(WorldBossConfig())}) {
+    if (kept == nullptr || kept->parentWidget() != this) continue;
+    const bool shown = kept->isVisible();
+    kept->setParent(&owner_.ownerWidget(), kept->windowFlags());
+    if (shown) kept->show();
+  }
+}
 
 // Centred across on the primary screen's full bounds, the whole frame centred down.
 void TGameClient::Place() {
@@ -148,15 +161,31 @@ void TGameClient::InitGameFromLocal() {
         if (self) self->LoadMovie(movie);
       });
     } catch (const Error& error) {
-      VtLogFormat(QStringLiteral("Game movie not read: %s"), error.message());
-      if (autoRunning.load() == 1) {
-        runOnUi([self] {
-          if (self) self->InitGameFromLocal();
-        });
-      } else {
-        runOnUi([] { messageBoxes().showPlain(MsgGameStartFailed); });
-      }
+      runOnUi([self, message = error.message()] {
+        if (self) self->MovieNotRead(message);
+      });
     }
+  });
+}
+
+// A game the player opened says that it could not start. An unattended one tries again later,
+// with a growing delay and a log line a minute at most; in a clone run its runner counts the
+// failure for the account (which closes the window).
+void TGameClient::MovieNotRead(const QString& message) {
+  if (!unattended_ && autoRunning.load() != 1) {
+    VtLogFormat(QStringLiteral("Game movie not read: %s"), message);
+    Ask([] { messageBoxes().showPlain(MsgGameStartFailed); });
+    return;
+  }
+  const MovieRetry::Next next = movieRetry_.Failed(MovieRetry::Clock::now());
+  if (next.log) {
+    VtLogFormat(QStringLiteral("Game movie not read (%d times): %s; next try in %d ms"),
+                next.failures, message, next.delay.count());
+  }
+  if (OnMovieFailed) std::exchange(OnMovieFailed, {})();
+  const QPointer<TGameClient> self(this);
+  runOnUiAfter(next.delay, [self] {
+    if (self && self->player_) self->InitGameFromLocal();
   });
 }
 
@@ -250,7 +279,9 @@ void TGameClient::OnFlashCall(const QString& request) {
   }
 }
 
-void TGameClient::OpenWorldBossSetup() { OpenWorldBossConfig(this); }
+void TGameClient::OpenWorldBossSetup() {
+  Ask([this] { OpenWorldBossConfig(this); });
+}
 
 void TGameClient::SetSaleItems(const Json& items) {
   if (TFlashSaleForm* form = CurrentFlashSaleForm()) form->SetItems(items);
@@ -264,10 +295,27 @@ void TGameClient::AutoCloneResult(std::int32_t code) {
   }
 }
 
-void TGameClient::ShowNativeMessage(const QString& text) { messageBoxes().showPlain(text); }
+void TGameClient::ShowNativeMessage(const QString& text) {
+  Ask([&text] { messageBoxes().showPlain(text); });
+}
+
+// The count goes down on the way out too, when the question raised.
+void TGameClient::Ask(const std::function<void()>& question) {
+  struct Answered {
+    TGameClient& window;
+    ~Answered() {
+      if (--window.questionsOpen_ == 0) Q_EMIT window.questionsAnswered();
+    }
+  };
+  ++questionsOpen_;
+  const Answered answered{*this};
+  question();
+}
 
 void TGameClient::closeEvent(QCloseEvent* event) {
-  if (!ForceClose && !messageBoxes().confirm(MsgConfirmQuitGame)) {
+  bool leave = ForceClose;
+  if (!leave) Ask([&leave] { leave = messageBoxes().confirm(MsgConfirmQuitGame); });
+  if (!leave) {
     event->ignore();
     return;
   }
@@ -282,7 +330,9 @@ void TGameClient::closeEvent(QCloseEvent* event) {
 }
 
 void TGameClient::ChangeServer() {
-  if (!messageBoxes().confirm(MsgConfirmLeaveGame)) return;
+  bool leave = false;
+  Ask([&leave] { leave = messageBoxes().confirm(MsgConfirmLeaveGame); });
+  if (!leave) return;
   hide();
   backToServerSelector_();
   ForceClose = true;
@@ -290,7 +340,9 @@ void TGameClient::ChangeServer() {
 }
 
 void TGameClient::CleanCaches() {
-  if (!messageBoxes().confirm(MsgConfirmClearCache)) return;
+  bool clean = false;
+  Ask([&clean] { clean = messageBoxes().confirm(MsgConfirmClearCache); });
+  if (!clean) return;
   resources_.CleanIECache();
   resources_.CleanTrash(60);
   resources_.CleanBrowserData();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "codec/json_lookup.h"
+#include "game/movie_retry.h"
 #include "game/tool_module_host.h"
 #include "gui/flash_sale_target.h"
 
@@ -61,6 +62,13 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   bool ForceClose = false;
   TAutoStatusEvent OnAutoSuccess;
   TAutoStatusEvent OnAutoFailed;
+  // An unattended game could not read its movie (called once; the window keeps trying).
+  std::function<void()> OnMovieFailed;
+
+  // Whether the window is asking its player something in a modal box (its close question, a
+  // number, a confirmation). Its question returns into it, so meanwhile nobody may close or
+  // delete it; `questionsAnswered` tells when the last one is answered.
+  bool IsAsking() const { return questionsOpen_ > 0; }
 
   // The player control, null before creation and after StopGame.
   FlashPlayerControl* GameClientPlayer() const { return player_.get(); }
@@ -85,11 +93,15 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
  Q_SIGNALS:
   // The window has closed (it is hidden from now on), whoever closed it.
   void closed();
+  // The window's last open question was answered: it is no longer asking.
+  void questionsAnswered();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Runs one of the window's own modal questions, counted by IsAsking.
+  void Ask(const std::function<void()>& question);
   // The game menu and its commands (game_client_menu.cpp).
   void BuildMenu();
   void Mark(QAction* item);
@@ -101,6 +113,7 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   void StartLoadingMovie();
   void WaitForResources();
   void LoadMovie(const QByteArray& movie);
+  void MovieNotRead(const QString& message);
   void OnFlashCall(const QString& request);
   void ChangeServer();
   void CleanCaches();
@@ -136,6 +149,12 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   std::map<std::intptr_t, TDynamicMenuItemData> DynamicMenuItemCongis;
   // Whether the owner still counts this window as open.
   bool counted_ = true;
+  int questionsOpen_ = 0;
+  // The publisher account the window plays (ZingUsername at creation).
+  QString account_;
+  // Opened for an unattended game (autoRunning was 1 at creation).
+  bool unattended_ = false;
+  MovieRetry movieRetry_;
 };
 
 // The most recently created game window, null before the first.

@@ -24,6 +24,9 @@
 namespace vintra {
 namespace {
 
+// Marks the items the tool module added, the only ones a remove update may destroy.
+constexpr char kModuleItem[] = "vintraModuleItem";
+
 QAction* AddItem(QMenu* menu, const QString& caption, bool visible = true) {
   QAction* item = menu->addAction(caption);
   item->setData(0);
@@ -214,8 +217,9 @@ void TGameClient::UnlockBag(const QString& pwd) {
   SendPacket(QStringLiteral("unlockBag"), Object({{"pwd", pwd.toStdString()}}));
 }
 
+// The window's own account, not whichever is current now: another game may have opened since.
 void TGameClient::LoadBossConfig() {
-  const auto account = TResourceManager::Instance().ToolConfig()->GetAccount(ZingUsername);
+  const auto account = TResourceManager::Instance().ToolConfig()->GetAccount(account_);
   SendPacket(QStringLiteral("worldBossConfig"),
              WorldBossPayload(*account, TRemoteResourceManager::Instance().BossConfigList()));
 }
@@ -223,7 +227,7 @@ void TGameClient::LoadBossConfig() {
 void TGameClient::UpdateBossConfig(const QString&) { LoadBossConfig(); }
 
 void TGameClient::SaveWorldBossConfig(const Json& settings) {
-  const auto account = TResourceManager::Instance().ToolConfig()->GetAccount(ZingUsername);
+  const auto account = TResourceManager::Instance().ToolConfig()->GetAccount(account_);
   ApplyWorldBossSettings(*account, settings);
   account->Save();
 }
@@ -239,6 +243,7 @@ void TGameClient::AddDynamicMenuItem(const Json& item) {
   }
   QAction* action = items_.tools->addAction(caption);
   action->setData(QVariant::fromValue<qint64>(id));
+  action->setProperty(kModuleItem, true);
   action->setCheckable(true);
   connect(action, &QAction::triggered, this,
           [this, action](bool checked) { OnDynamicMenuItemClick(action, checked); });
@@ -254,7 +259,9 @@ void TGameClient::UpdateDynamicMenuItem(const Json& item) {
   if (target == nullptr) return;
   if (Lookup<bool>(item, "remove")) {
     DynamicMenuItemCongis.erase(id);
-    delete target;
+    items_.tools->removeAction(target);
+    // A fixed item (id 0) is only taken out: the window keeps it, so revealing it later is safe.
+    if (target->property(kModuleItem).toBool()) delete target;
     return;
   }
   target->setEnabled(Lookup<bool>(item, "enable"));
@@ -277,10 +284,13 @@ void TGameClient::OnDynamicMenuItemClick(QAction* item, bool checkedByClick) {
 void TGameClient::AskTurnTime() {
   const int maximum = TurnTimeMaximum();
   double entered = maximum - 1;
-  if (!numberInput().NumInputBox(this, QStringLiteral("Tăng thời gian turn"),
-                                 QStringLiteral("Nhập thời gian turn:"), 1, maximum - 1, 1, entered)) {
-    return;
-  }
+  bool confirmed = false;
+  Ask([&] {
+    confirmed = numberInput().NumInputBox(this, QStringLiteral("Tăng thời gian turn"),
+                                          QStringLiteral("Nhập thời gian turn:"), 1, maximum - 1,
+                                          1, entered);
+  });
+  if (!confirmed) return;
   SendPacket(QStringLiteral("widenTurnTimeExecute"),
              Object({{"enable", true}, {"time", JsonNumber(entered + 1)}}));
   Mark(items_.turnTimeCustom);
@@ -288,10 +298,13 @@ void TGameClient::AskTurnTime() {
 
 void TGameClient::AskSpeed() {
   double entered = 1;
-  if (!numberInput().NumInputBox(this, QStringLiteral("Cheat Speed"),
-                                 QStringLiteral("Nhập tỉ lệ cheat speed"), 0.4, 10, 0.1, entered)) {
-    return;
-  }
+  bool confirmed = false;
+  Ask([&] {
+    confirmed = numberInput().NumInputBox(this, QStringLiteral("Cheat Speed"),
+                                          QStringLiteral("Nhập tỉ lệ cheat speed"), 0.4, 10, 0.1,
+                                          entered);
+  });
+  if (!confirmed) return;
   cheatSpeedApply(entered);
   Mark(items_.speedCustom);
 }

@@ -4,10 +4,12 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <optional>
+
+#include "base/entered_number.h"
 
 namespace vintra {
 namespace {
@@ -63,12 +65,11 @@ class NumberDialog final : public QDialog {
   double number() const { return number_; }
 
  private:
-  // Reads the entry: a number closes the dialog with OK, anything else keeps it open with a word
-  // on what is wrong.
+  // Reads the entry (ReadEnteredNumber): a number closes the dialog with OK, anything else keeps
+  // it open with a word on what is wrong.
   void confirm() {
-    bool valid = false;
-    const double parsed = QLocale().toDouble(entry_->text().trimmed(), &valid);
-    if (!valid) {
+    const std::optional<double> parsed = ReadEnteredNumber(entry_->text());
+    if (!parsed) {
       complaining_ = true;
       complaint_->show();
       place();
@@ -76,7 +77,7 @@ class NumberDialog final : public QDialog {
       entry_->setFocus();
       return;
     }
-    number_ = parsed;
+    number_ = *parsed;
     accept();
   }
 

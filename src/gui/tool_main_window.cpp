@@ -115,22 +115,39 @@ QString TToolMain::LauncherCaption() const { return windowTitle(); }
 
 void TToolMain::RunLauncherScript(const QString& script) { page_->runJavaScript(script); }
 
-void TToolMain::OpenAutoGame(AutoResultHandlers results,
-                             const std::optional<QString>& captionPrefix) {
+AutoGameNumber TToolMain::OpenAutoGame(AutoResultHandlers results,
+                                       const std::optional<QString>& captionPrefix) {
   TGameClient* game = createGameClient();
   if (captionPrefix) game->setWindowTitle(*captionPrefix + QStringLiteral(" - ") + game->windowTitle());
   game->OnAutoSuccess = std::move(results.onSuccess);
   game->OnAutoFailed = std::move(results.onFailed);
+  game->OnMovieFailed = std::move(results.onMovieFailed);
   if (results.onClosed) connect(game, &TGameClient::closed, this, std::move(results.onClosed));
+  const AutoGameNumber number = ++autoGamesOpened_;
+  autoGames_[number] = game;
+  return number;
 }
 
-void TToolMain::CloseCurrentGame() {
-  TGameClient* game = CurrentGameClient();
-  if (game == nullptr) return;
-  game->ForceClose = true;
-  game->StopGame();
-  game->close();
-  game->deleteLater();
+// A window asking its player something is neither closed nor deleted: the question returns into
+// it. The close waits for the answer and goes on after the question's own code has finished.
+void TToolMain::CloseAutoGame(AutoGameNumber number, std::function<void()> closed) {
+  const auto found = autoGames_.find(number);
+  const QPointer<TGameClient> game = found != autoGames_.end() ? found->second : nullptr;
+  if (game && game->IsAsking()) {
+    connect(
+        game, &TGameClient::questionsAnswered, this,
+        [this, number, closed = std::move(closed)] { CloseAutoGame(number, closed); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return;
+  }
+  if (found != autoGames_.end()) autoGames_.erase(found);
+  if (game) {
+    game->ForceClose = true;
+    game->StopGame();
+    game->close();
+    game->deleteLater();
+  }
+  closed();
 }
 
 void TToolMain::loadPage(const PageRequest& request) {
@@ -156,9 +173,12 @@ void TToolMain::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) owner_.OnChildCreate();
 }
 
+// Closing the launcher when it is already closed (hidden), as a second game opening does, is not
+// another window gone: only the closing of a shown launcher is counted.
 void TToolMain::closeEvent(QCloseEvent* event) {
+  const bool shown = isVisible();
   QMainWindow::closeEvent(event);
-  owner_.OnChildClose();
+  if (shown) owner_.OnChildClose();
 }
 
 }  // namespace vintra

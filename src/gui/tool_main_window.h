@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <atomic>
+#include <map>
 #include <memory>
 
 #include "automation/auto_clone_extension.h"
@@ -54,10 +56,10 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
   void CloseLauncher() override;
   QString LauncherCaption() const override;
   void RunLauncherScript(const QString& script) override;
-  void OpenAutoGame(AutoResultHandlers results,
-                    const std::optional<QString>& captionPrefix) override;
+  AutoGameNumber OpenAutoGame(AutoResultHandlers results,
+                              const std::optional<QString>& captionPrefix) override;
   // The closed window is deleted, so that a long run does not keep every game window it played.
-  void CloseCurrentGame() override;
+  void CloseAutoGame(AutoGameNumber game, std::function<void()> closed) override;
 
   QWebEngineView* MainBrowser() const { return browser_; }
 
@@ -85,6 +87,9 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
   TWorldBossConfigExtension bossApp_;
   // Last, so it goes first: no call reaches the extensions once it is gone.
   std::unique_ptr<ScriptBridge> bridge_;
+  // The game windows unattended play opened and has not closed yet, by number.
+  std::map<AutoGameNumber, QPointer<TGameClient>> autoGames_;
+  AutoGameNumber autoGamesOpened_ = 0;
 };
 
 }  // namespace vintra

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
+#include <memory>
 
 #include "launcher/launcher_pages.h"
 
@@ -14,14 +16,17 @@ class TGameServerExtension {
   // The pages must outlive every join started here.
   explicit TGameServerExtension(LauncherPages& pages) : pages_(pages) {}
 
-  // Makes the server the current one and asks for its game key on the thread pool. Cookies the
-  // publisher no longer takes (or an unknown answer) reopen the login page with err "0", a captcha
-  // request with err "2005", both with the current name and save "true"; other results show their
-  // message; a key opens the game window.
+  // Asks for the server's game key on the thread pool, with the current name and cookies; the
+  // result makes that name, those cookies and the server current again. Cookies the publisher no
+  // longer takes (or an unknown answer) reopen the login page with err "0", a captcha request with
+  // err "2005", both with the request's name and save "true"; other results show their message; a
+  // key opens the game window. A join while another one waits for its key is ignored.
   void join(const QString& serverId);
 
  private:
   LauncherPages& pages_;
+  // A join waits for its key; shared with the steps it queued, which may outlive this object.
+  std::shared_ptr<std::atomic<bool>> pending_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace vintra

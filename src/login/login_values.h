@@ -26,4 +26,23 @@ inline void ApplyZingLogin(const ZingLogin& login) {
   ZingCookies = login.cookies;
 }
 
+// The login a game-key request is made for. The request carries it to the pool and its result
+// makes it current again on the UI thread, so the game window opened with that result gets the
+// name, cookies and server the key belongs to, whatever changed the login values meanwhile.
+struct GameKeyLogin {
+  QString username;
+  QStringList cookies;
+  QString serverId;
+};
+
+// The current login values, for a request about to be made. UI thread only.
+inline GameKeyLogin CurrentGameKeyLogin() { return {ZingUsername, ZingCookies, ZingServerId}; }
+
+// Makes the request's login current. UI thread only.
+inline void ApplyGameKeyLogin(const GameKeyLogin& login) {
+  ZingUsername = login.username;
+  ZingCookies = login.cookies;
+  ZingServerId = login.serverId;
+}
+
 }  // namespace vintra

@@ -19,10 +19,11 @@ namespace vintra {
 namespace {
 
 // What the editor's pages hear of the service: a save it accepted, and, so that the player is not
-// left waiting, a list it could not give and a save it did not take.
+// left waiting, a list it could not give and a save or a removal it did not take.
 constexpr char kSaveSuccessScript[] = "saveSuccess();";
 constexpr char kSaveFailedScript[] = "saveFailed();";
 constexpr char kLoadFailedScript[] = "loadFailed();";
+constexpr char kRemoveFailedScript[] = "removeFailed();";
 
 void RunInEditor(const BossConfigConsumers& consumers, const char* script) {
   if (consumers.runInEditor) consumers.runInEditor(QString::fromLatin1(script));
@@ -73,17 +74,25 @@ void TRemoteResourceManager::LoadBossConfig() {
   runOnUi([this, answer] { ApplyBossConfigList(answer); });
 }
 
-// Emptied before the answer is read: an unreadable answer leaves no configuration, a faulty
-// element leaves those before it, and neither refreshes a window.
+// The answer is read whole before it replaces anything: an answer that is not a JSON array of
+// {id, name, buffs} (a proxy's error page, the service's own error body) is a failed load, like a
+// failed request, so the configurations stay as they were and the process goes on.
 void TRemoteResourceManager::ApplyBossConfigList(const QByteArray& answer) {
-  {
-    const std::lock_guard guard(bossLock_);
-    AutoBossConfigs.clear();
+  BossConfigMap loaded;
+  try {
     const Json list = ParseJson(answer.toStdString());
     for (const Json& element : *Lookup<JsonArrayRef>(list, "")) {
       auto item = std::make_shared<TDamageBossConfigItem>(BossConfigFromJson(element));
-      AutoBossConfigs[item->GetId()] = std::move(item);
+      loaded[item->GetId()] = std::move(item);
     }
+  } catch (const Error& error) {
+    VtLogFormat(QStringLiteral("Err01: %s: %s"), error.typeName(), error.message());
+    RunInEditor(Consumers(), kLoadFailedScript);
+    return;
+  }
+  {
+    const std::lock_guard guard(bossLock_);
+    AutoBossConfigs = std::move(loaded);
   }
   const BossConfigConsumers consumers = Consumers();
   if (consumers.refreshGame) consumers.refreshGame();
@@ -93,24 +102,56 @@ void TRemoteResourceManager::ApplyBossConfigList(const QByteArray& answer) {
 void TRemoteResourceManager::SaveBossConfig(const QString& id) {
   const std::optional<Json> config = BossConfig(id);
   if (!config) return;
+  SaveBossConfig(BossConfigEdit{*config, config});
+}
+
+// The configuration sent is the snapshot the edit took under the lock, so a list load landing
+// meanwhile cannot drop it. A save the service did not take is undone here as well, so that the
+// game does not play a plan the service does not hold.
+void TRemoteResourceManager::SaveBossConfig(const BossConfigEdit& edit) {
   const BossConfigConsumers consumers = Consumers();
   RefreshGame(consumers);
   bool accepted = false;
   try {
-    accepted = PostEnvelope(envelope_operations::kSaveBossConfig, BossSaveEnvelope(*config, key()))
+    accepted = PostEnvelope(envelope_operations::kSaveBossConfig, BossSaveEnvelope(edit.config, key()))
                    .accepted();
   } catch (const std::exception&) {
-    // The game already has the configuration; only the editor hears of it.
+    // Undone below, like a refusal.
+  }
+  if (!accepted) {
+    UndoBossConfigEdit(edit);
+    RefreshGame(consumers);
   }
   RunInEditor(consumers, accepted ? kSaveSuccessScript : kSaveFailedScript);
 }
 
+// Puts the item back as it was before the edit, unless something (a list load, a later edit)
+// changed it since.
+void TRemoteResourceManager::UndoBossConfigEdit(const BossConfigEdit& edit) {
+  const QString id = Lookup<QString>(edit.config, "id");
+  const std::lock_guard guard(bossLock_);
+  const auto found = AutoBossConfigs.find(id);
+  if (found == AutoBossConfigs.end() || BossConfigJson(*found->second) != edit.config) return;
+  if (edit.before) {
+    found->second = std::make_shared<TDamageBossConfigItem>(BossConfigFromJson(*edit.before));
+  } else {
+    AutoBossConfigs.erase(found);
+  }
+}
+
 void TRemoteResourceManager::RemoveBossConfig(const QString& id) {
-  RefreshGame(Consumers());
+  const BossConfigConsumers consumers = Consumers();
+  RefreshGame(consumers);
+  bool accepted = false;
   try {
-    PostEnvelope(envelope_operations::kRemoveBossConfig, BossRemoveEnvelope(id, key()));
+    accepted = PostEnvelope(envelope_operations::kRemoveBossConfig, BossRemoveEnvelope(id, key()))
+                   .accepted();
   } catch (const std::exception&) {
-    // As with a save: not reported, not repeated.
+    // Told below, like a refusal.
+  }
+  if (!accepted) {
+    RefreshGame(consumers);
+    RunInEditor(consumers, kRemoveFailedScript);
   }
 }
 

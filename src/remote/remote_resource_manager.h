@@ -29,6 +29,13 @@ struct BossConfigConsumers {
   std::function<void(const QString& script)> runInEditor;
 };
 
+// A boss configuration as an edit left it, and as it was before (none: the edit made it), both in
+// their wire shape.
+struct BossConfigEdit {
+  Json config;
+  std::optional<Json> before;
+};
+
 // What the service's start-up answer establishes for the rest of the run: the key credential sent
 // with every later request, and the values the dashboard page receives.
 struct ServiceSession {
@@ -72,15 +79,19 @@ class TRemoteResourceManager {
   // calling thread (a failed request is logged as "Err01: <type>: <message>", the editor's page
   // runs "loadFailed();" and nothing else changes), then, on the UI thread, replaces the
   // configurations with it and refreshes the game window and the editor; an answer that is not a
-  // JSON array of {id, name, buffs} raises there, on the UI thread, and refreshes nothing. Save
-  // sends the configuration of that id (none: nothing at all), after queueing the game's refresh;
-  // the editor's page then runs "saveSuccess();" when the service accepted it (a 2xx answer), else
-  // "saveFailed();". Remove asks the service to delete the id, after queueing the game's
-  // refresh, and keeps it here until the next load. Save and remove never raise or log. All three
-  // may be called on any thread; Load called on the UI thread has rebuilt the list and refreshed
-  // the windows when it returns.
+  // JSON array of {id, name, buffs} is a failed load too: logged the same way, the editor's page
+  // runs "loadFailed();", the configurations stay and nothing is refreshed. Save
+  // sends the configuration of that id (none: nothing at all), or the edit's snapshot, after
+  // queueing the game's refresh; the editor's page then runs "saveSuccess();" when the service
+  // accepted it (a 2xx answer), else the edit is undone (unless the item changed again since),
+  // the game's refresh is queued again and the page runs "saveFailed();". Remove asks the service
+  // to delete the id, after queueing the game's refresh, and keeps it here until the next load;
+  // when the service does not take it, the game's refresh is queued again and the page runs
+  // "removeFailed();". Save and remove never raise or log. All may be called on any thread; Load
+  // called on the UI thread has rebuilt the list and refreshed the windows when it returns.
   void LoadBossConfig();
   void SaveBossConfig(const QString& id);
+  void SaveBossConfig(const BossConfigEdit& edit);
   void RemoveBossConfig(const QString& id);
 
   // Runs the step with the configurations under their lock, which is held only for the step: the
@@ -105,6 +116,7 @@ class TRemoteResourceManager {
   void PostAccountChange(AccountChange change, const QString& username);
   // The list answer taken on the UI thread (Load's second half).
   void ApplyBossConfigList(const QByteArray& answer);
+  void UndoBossConfigEdit(const BossConfigEdit& edit);
 
   mutable std::mutex lock_;
   ServiceSession session_;

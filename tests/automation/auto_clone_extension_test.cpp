@@ -30,7 +30,8 @@ QString Game(const char* name, const char* server) {
   return QStringLiteral("OpenAutoGame() %1@%2 key K-7 auto 1").arg(name, server);
 }
 const QString kFinished = QStringLiteral("script: autoFinished();");
-const QString kClose = QStringLiteral("CloseCurrentGame()");
+// The runner closes the window it opened, by its number, whatever window is current.
+QString Close(int game) { return QStringLiteral("CloseAutoGame(%1)").arg(game); }
 
 // The runner with publisher hosts that hand out the key K-7, recorded windows, and results told
 // without the real wait.
@@ -97,17 +98,17 @@ TEST_F(AutoCloneExtensionTest, AccountsPlayInTurnWithRetriesWithinEachAccountsBu
   ASSERT_TRUE(finished());
 
   const QStringList expected = {
-      Progress("ok", "1", 1), Game("ok", "1"), Result("ok", "1", true), kClose,
+      Progress("ok", "1", 1), Game("ok", "1"), Result("ok", "1", true), Close(1),
       Message("unsaved: chưa có đăng nhập đã lưu, hãy đăng nhập lại tài khoản này."),
       Result("unsaved", "2", false),
-      Progress("retried", "3", 1), Game("retried", "3"), kClose,
-      Progress("retried", "3", 2), Game("retried", "3"), Result("retried", "3", true), kClose,
-      Progress("lost", "4", 1), Game("lost", "4"), kClose,
-      Progress("lost", "4", 2), Game("lost", "4"), kClose,
-      Progress("lost", "4", 3), Game("lost", "4"), kClose,
-      Progress("lost", "4", 4), Game("lost", "4"), kClose, Result("lost", "4", false),
-      Progress("next", "5", 1), Game("next", "5"), kClose,
-      Progress("next", "5", 2), Game("next", "5"), Result("next", "5", true), kClose,
+      Progress("retried", "3", 1), Game("retried", "3"), Close(2),
+      Progress("retried", "3", 2), Game("retried", "3"), Result("retried", "3", true), Close(3),
+      Progress("lost", "4", 1), Game("lost", "4"), Close(4),
+      Progress("lost", "4", 2), Game("lost", "4"), Close(5),
+      Progress("lost", "4", 3), Game("lost", "4"), Close(6),
+      Progress("lost", "4", 4), Game("lost", "4"), Close(7), Result("lost", "4", false),
+      Progress("next", "5", 1), Game("next", "5"), Close(8),
+      Progress("next", "5", 2), Game("next", "5"), Result("next", "5", true), Close(9),
       kFinished};
   EXPECT_EQ(windows_.calls(), expected);
   EXPECT_EQ(autoRunning.load(), 0);
@@ -139,6 +140,21 @@ TEST_F(AutoCloneExtensionTest, FailureCodesAddUpAndOddCodesStillCount) {
     EXPECT_EQ(windows.scripts().filter(QStringLiteral("logResult")),
               QStringList{Result("acc", "1", false).mid(8)});
   }
+}
+
+// A game window that cannot read its movie would wait for ever: it is a failure of the account,
+// retried within the budget like a reported one.
+TEST_F(AutoCloneExtensionTest, AGameThatCannotReadItsMovieCountsAsAFailureOfTheAccount) {
+  SaveLogin("a");
+  start(QStringLiteral(R"([{"username":"a","server":"1"}])"));
+  for (std::size_t game = 1; game <= 4; ++game) {
+    ASSERT_TRUE(gamesOpened(game));
+    windows_.games().back().onMovieFailed();
+  }
+  ASSERT_TRUE(finished());
+  EXPECT_EQ(windows_.games().size(), 4u);
+  EXPECT_EQ(windows_.scripts().filter(QStringLiteral("logResult")),
+            QStringList{Result("a", "1", false).mid(8)});
 }
 
 TEST_F(AutoCloneExtensionTest, OnlyTheFirstResultOfAWindowCounts) {

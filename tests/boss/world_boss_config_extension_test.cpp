@@ -165,6 +165,38 @@ TEST_F(WorldBossConfigExtensionTest, ARemovedConfigurationIsStillOfferedUntilThe
             (QStringList{"game", R"(script loadConfig({"id":"A","name":"a","buffs":["1"]});)"}));
 }
 
+// With the service away, a save is undone here too: the game is refreshed again with the plan the
+// service still holds, and the page hears of it. A new plan goes; an edited one gets its old
+// contents back.
+TEST_F(WorldBossConfigExtensionTest, ASaveTheServiceDidNotTakeIsUndoneAndTheGameRefreshedAgain) {
+  service_.store().saveBossConfig(key_, {"A", "kept", {"1"}});
+  remote_.LoadBossConfig();
+  const Json before = local();
+  service_.stop();
+  const char* const edits[] = {
+      R"({"id":"A","name":"Unsaved","buffs":["9","9"]})",
+      R"({"name":"Unsaved new","buffs":["9"]})",
+  };
+  for (const char* edit : edits) {
+    clearCalls();
+    bossApp_.saveConfig(edit);
+    EXPECT_EQ(local(), before) << edit;
+    EXPECT_EQ(calls(), (QStringList{"game", "game", "script saveFailed();"})) << edit;
+  }
+}
+
+TEST_F(WorldBossConfigExtensionTest, ARemovalTheServiceDidNotTakeIsToldToThePage) {
+  service_.store().saveBossConfig(key_, {"A", "a", {"1"}});
+  remote_.LoadBossConfig();
+  clearCalls();
+  service_.stop();
+
+  bossApp_.removeConfig("A");
+
+  EXPECT_EQ(local().size(), 1u);
+  EXPECT_EQ(calls(), (QStringList{"game", "game", "script removeFailed();"}));
+}
+
 TEST_F(WorldBossConfigExtensionTest, LoadConfigListLoadsOnThePoolAndRebuildsOnTheUiThread) {
   service_.store().saveBossConfig(key_, {"A", "a", {"1"}});
 

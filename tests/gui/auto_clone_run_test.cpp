@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QMessageBox>
+#include <QTimer>
 #include <QVariantList>
 
 #include "gui/game_client_form.h"
@@ -63,6 +65,24 @@ class AutoCloneRunTest : public RuffleGameFixture {
     }
   }
 
+  // The result lines the page received, each as "name server true|false", and when.
+  struct ResultLines {
+    QStringList lines;
+    std::vector<qint64> times;
+  };
+  ResultLines resultLines() {
+    ResultLines results;
+    for (const QVariant& call : EvaluateScript(page(), "window.seen").toList()) {
+      const QVariantMap map = call.toMap();
+      if (map.value("name") != "logResult") continue;
+      const QVariantList args = map.value("args").toList();
+      results.lines << QStringLiteral("%1 %2 %3").arg(args[0].toString(), args[1].toString(),
+                                                     args[2].toBool() ? "true" : "false");
+      results.times.push_back(map.value("at").toLongLong());
+    }
+    return results;
+  }
+
   std::vector<Report> reports_;
 };
 
@@ -105,16 +125,7 @@ TEST_F(AutoCloneRunTest, FourAccountsArePlayedInTurnWithRetriesAndTheirResultsRe
   EXPECT_EQ(closer_.closed(), QStringList{"Auto hoàn tất"});
 
   const QVariantList seen = EvaluateScript(page(), "window.seen").toList();
-  QStringList results;
-  std::vector<qint64> resultTimes;
-  for (const QVariant& call : seen) {
-    const QVariantMap map = call.toMap();
-    if (map.value("name") != "logResult") continue;
-    const QVariantList args = map.value("args").toList();
-    results << QStringLiteral("%1 %2 %3").arg(args[0].toString(), args[1].toString(),
-                                             args[2].toBool() ? "true" : "false");
-    resultTimes.push_back(map.value("at").toLongLong());
-  }
+  const auto [results, resultTimes] = resultLines();
   EXPECT_EQ(results, (QStringList{"clone_none 12 false", "clone_0 12 true", "clone_1111 12 false",
                                   "clone_10 12 true"}));
   ASSERT_EQ(reports_.size(), 7u);
@@ -128,6 +139,77 @@ TEST_F(AutoCloneRunTest, FourAccountsArePlayedInTurnWithRetriesAndTheirResultsRe
   EXPECT_EQ(reportedBy, (QStringList{"clone_0", "clone_1111", "clone_1111", "clone_1111",
                                      "clone_1111", "clone_10", "clone_10"}));
   EXPECT_EQ(seen.last().toMap().value("name"), "autoFinished");
+}
+
+// The player asks to leave a game of the run and leaves the question open while the game reports
+// its result and the runner's wait passes. The runner leaves that window alone and waits for the
+// answer; once the player says yes, the run goes on with the next account.
+TEST_F(AutoCloneRunTest, TheRunWaitsWhileThePlayerIsAskedWhetherToLeaveItsGame) {
+  InstallToolModuleMovie();
+  ASSERT_EQ(TZingManager::LoginZing("clone_0", "secret", QString(), true).result,
+            TZingAPIResult::Success);
+  TToolMain& launcher = openLauncher();
+  launcher.LoadLoginCloneForm();
+  ASSERT_TRUE(WaitForScriptValue(page(), "typeof logResult", QStringLiteral("function")));
+  ASSERT_TRUE(WaitForScriptValue(page(), kRecordPageCalls, true));
+
+  EvaluateScript(page(), R"(autoCloneApp.autoClone(JSON.stringify([
+      {username: 'clone_0', server: '12'}, {username: 'clone_0', server: '13'}])))");
+  ASSERT_TRUE(ProcessEventsUntil([] { return CurrentGameClient() != nullptr; }));
+  const QPointer<TGameClient> first = CurrentGameClient();
+  timeReportsOf(first);
+  bool anotherGameWhileAsked = false;
+  closer_.answerLater(QStringLiteral("Đồng ý thoát khỏi trò chơi?"), QMessageBox::Yes, [&] {
+    anotherGameWhileAsked |= CurrentGameClient() != first;
+    return !reports_.empty() &&
+           QDateTime::currentMSecsSinceEpoch() - reports_.front().at > 4000;
+  });
+  // The player clicks the window's close button.
+  QTimer::singleShot(0, first, [first] { first->close(); });
+
+  const bool over = ProcessEventsUntil(
+      [&] { return closer_.closed().contains(QStringLiteral("Auto hoàn tất")); },
+      std::chrono::minutes(2));
+  ASSERT_TRUE(over) << JoinedLines(LoggedEntries());
+
+  EXPECT_EQ(closer_.closed(),
+            (QStringList{"Đồng ý thoát khỏi trò chơi?", "Auto hoàn tất"}));
+  EXPECT_FALSE(anotherGameWhileAsked);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(visibleGameWindows(), 0);
+  EXPECT_TRUE(exitCodes_.empty());
+  EXPECT_EQ(resultLines().lines, (QStringList{"clone_0 12 true", "clone_0 13 true"}));
+}
+
+// A game the player opens during a run becomes the current game window; the runner still closes
+// its own window when the result comes, and leaves the player's game alone.
+TEST_F(AutoCloneRunTest, TheRunClosesItsOwnGameNotTheOneThePlayerOpened) {
+  InstallToolModuleMovie();
+  ASSERT_EQ(TZingManager::LoginZing("clone_0", "secret", QString(), true).result,
+            TZingAPIResult::Success);
+  TToolMain& launcher = openLauncher();
+  launcher.LoadLoginCloneForm();
+  ASSERT_TRUE(WaitForScriptValue(page(), "typeof logResult", QStringLiteral("function")));
+
+  EvaluateScript(page(), R"(autoCloneApp.autoClone(JSON.stringify([
+      {username: 'clone_0', server: '12'}])))");
+  ASSERT_TRUE(ProcessEventsUntil([] { return CurrentGameClient() != nullptr; }));
+  const QPointer<TGameClient> runs = CurrentGameClient();
+  launcher.OpenGameClient();
+  const QPointer<TGameClient> players = CurrentGameClient();
+  ASSERT_NE(players, runs);
+
+  const bool over = ProcessEventsUntil(
+      [&] { return closer_.closed().contains(QStringLiteral("Auto hoàn tất")); },
+      std::chrono::minutes(2));
+  ASSERT_TRUE(over) << JoinedLines(LoggedEntries());
+
+  EXPECT_TRUE(ProcessEventsUntil([&] { return !runs; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(players);
+  EXPECT_TRUE(players->isVisible());
+  EXPECT_NE(players->GameClientPlayer(), nullptr);
+  EXPECT_EQ(closer_.closed(), QStringList{"Auto hoàn tất"});
+  EXPECT_TRUE(exitCodes_.empty());
 }
 
 }  // namespace

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QProgressBar>
 #include <memory>
 #include <vector>
 
 #include "app/master_form.h"
+#include "base/command_line.h"
+#include "base/settings.h"
 #include "base/messages.h"
 #include "game/auto_running.h"
 #include "game/tool_event_bridge.h"
@@ -25,6 +31,72 @@ namespace vintra {
 namespace {
 
 using GameClientTest = GameClientFixture;
+
+// The process's command line for one test, put back afterwards.
+class ScopedCommandLine {
+ public:
+  explicit ScopedCommandLine(const QStringList& arguments) { SetRawCommandLine(arguments); }
+  ~ScopedCommandLine() { SetRawCommandLine({saved_}); }
+  ScopedCommandLine(const ScopedCommandLine&) = delete;
+  ScopedCommandLine& operator=(const ScopedCommandLine&) = delete;
+
+ private:
+  QString saved_ = RawCommandLine();
+};
+
+TEST_F(GameClientTest, TheTestCommandIsShownAndEnabledOnlyUnderTheDebugSwitch) {
+  const struct {
+    const char* debugSwitch;
+    bool shown;
+  } cases[] = {{nullptr, false}, {"-sdebug=1", true}, {"-sdebug", false}};
+  for (const auto& test : cases) {
+    QStringList arguments{QStringLiteral("vintra")};
+    if (test.debugSwitch != nullptr) arguments.append(QString::fromLatin1(test.debugSwitch));
+    const ScopedCommandLine commandLine(arguments);
+    TGameClient& window = open();
+    QAction* compact = menuItem(window, QStringLiteral(" Test "));
+    ASSERT_NE(compact, nullptr);
+    EXPECT_EQ(compact->isVisible(), test.shown) << arguments.join(' ').toStdString();
+    EXPECT_EQ(compact->isEnabled(), test.shown) << arguments.join(' ').toStdString();
+  }
+}
+
+// -local plays the plain development movie named by the setting (beside the working folder),
+// without deciphering and without waiting for the resource update.
+TEST_F(GameClientTest, TheLocalSwitchPlaysThePlainDevelopmentMovie) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString previousFolder = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder.path()));
+  const QByteArray plain = QByteArrayLiteral("FWS development movie");
+  QFile movie(Settings::instance().text(QStringLiteral("game.developmentMovie")));
+  ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+  movie.write(plain);
+  movie.close();
+  resources_.IsLasted = false;
+  const ScopedCommandLine commandLine({QStringLiteral("vintra"), QStringLiteral("-local=1")});
+
+  open();
+  settle();
+  QDir::setCurrent(previousFolder);
+
+  EXPECT_EQ(players_.lastControl().movie, plain);
+  EXPECT_FALSE(resources_.OnUpdated);
+  EXPECT_TRUE(boxes_->texts().isEmpty());
+}
+
+TEST_F(GameClientTest, AQualityOutsideZeroToTwoChangesNothing) {
+  TGameClient& window = open();
+  window.ChangeGameQuality(2);
+  const QStringList before = players_.lastControl().calls;
+  for (const std::int32_t quality : {3, -1}) {
+    window.ChangeGameQuality(quality);
+    EXPECT_EQ(players_.lastControl().calls, before) << quality;
+    EXPECT_TRUE(menuItem(window, QStringLiteral("Đẹp"))->isChecked()) << quality;
+    EXPECT_TRUE(menuItem(window, QStringLiteral("Đẹp"))->font().bold()) << quality;
+    EXPECT_FALSE(menuItem(window, QStringLiteral("Xấu"))->font().bold()) << quality;
+  }
+}
 
 TEST_F(GameClientTest, CreationSetsUpThePlayerInOrderAndShowsTheCaption) {
   TGameClient& window = open();
@@ -69,19 +141,29 @@ TEST_F(GameClientTest, AMissingMovieIsToldAndTheWindowStaysWithoutIt) {
   EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(GameClientTest, AnUnattendedRunRetriesTheReadUntilTheMovieIsThere) {
+// An unattended game whose movie is missing neither asks anybody nor spins: it tries again with a
+// growing delay (a quarter of a second, then half, then one), writes one log line for the minute,
+// tells its runner once, and plays once the movie is there.
+TEST_F(GameClientTest, AnUnattendedRunRetriesTheReadWithAGrowingDelayUntilTheMovieIsThere) {
   autoRunning = 1;
-  open();
-  settle();
+  TGameClient& window = open();
+  autoRunning = 0;  // as the clone runner leaves it once the window is made
+  int failuresTold = 0;
+  window.OnMovieFailed = [&] { ++failuresTold; };
+  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(1500));
+  EXPECT_EQ(LoggedEntries().filter(QStringLiteral("Game movie not read")).size(), 1);
+  EXPECT_EQ(failuresTold, 1);
+  EXPECT_TRUE(players_.lastControl().movie.isEmpty());
+
   writeMovie();
-  settle();
-  autoRunning = 0;
-  settle();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return !players_.lastControl().movie.isEmpty(); },
+                                 std::chrono::seconds(5)));
   EXPECT_EQ(players_.lastControl().movie, kPlainMovie);
   EXPECT_TRUE(players_.lastControl().calls.contains(QStringLiteral("Play")));
   EXPECT_TRUE(players_.lastControl().calls.at(6).endsWith(QStringLiteral("&autoClone=1")));
   EXPECT_TRUE(boxes_->texts().isEmpty());
-  EXPECT_GT(LoggedEntries().filter(QStringLiteral("Game movie not read")).size(), 1);
+  EXPECT_EQ(LoggedEntries().filter(QStringLiteral("Game movie not read")).size(), 1);
+  EXPECT_EQ(failuresTold, 1);
 }
 
 TEST_F(GameClientTest, DuringTheResourceUpdateOnlyTheLatestWindowIsLoadedWhenItEnds) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 
 #include "automation/auto_controller.h"
 #include "base/error.h"
@@ -37,6 +40,30 @@ QString Announcement(const char* module) {
 
 QString Sent(const char* event, const char* data) {
   return ToolServerRequest(QString::fromLatin1(event), ParseJson(data));
+}
+
+// The menu bar and its submenus hold their items in the designed order, hidden ones included.
+TEST_F(GameMenuTest, TheMenuHoldsItsItemsInTheDesignedOrder) {
+  TGameClient& window = open();
+  const auto captions = [](const QList<QAction*>& items) {
+    QStringList texts;
+    for (const QAction* item : items) texts.append(item->text());
+    return texts;
+  };
+  const QList<QAction*> bar = window.menuBar()->actions();
+  EXPECT_EQ(captions(bar),
+            (QStringList{" Giao diện", " Đổi server", "Tiện ích", " Cheat Speed", " Mở kho ma pháp",
+                         " Nhận Thư", " Dọn túi", " Săn Sale", " Hiện Bảng Cài Đặt", " Xóa Cache",
+                         " Test "}));
+  const auto submenu = [&](const char* caption) {
+    return captions(menuItem(window, QString::fromUtf8(caption))->menu()->actions());
+  };
+  EXPECT_EQ(submenu(" Giao diện"), (QStringList{"Xấu", "Bình thường", "Đẹp"}));
+  EXPECT_EQ(submenu("Tiện ích"), (QStringList{"Cường hóa +12 nhanh", "Tái tạo nhanh", "Rút Exp",
+                                              "Chụp ảnh màn hình", "Tăng thời gian turn"}));
+  EXPECT_EQ(submenu("Tăng thời gian turn"), (QStringList{"Tắt", "Tối đa", "Tùy chỉnh"}));
+  EXPECT_EQ(submenu(" Cheat Speed"), (QStringList{"Tốc độ mặc định", "Tốc độ tối ưu",
+                                                  "Tốc độ tối đa", "Tốc độ tùy chỉnh"}));
 }
 
 TEST_F(GameMenuTest, EachModuleRevealsExactlyItsCommands) {
@@ -170,6 +197,37 @@ TEST_F(GameMenuTest, DynamicItemsAreAddedUpdatedClickedAndRemoved) {
   EXPECT_EQ(LoggedEntries().filter(QStringLiteral("Duplicates not allowed")).size(), 1);
 }
 
+// Fixed items of "Tiện ích" have id 0: a remove update reaches the last of them once no module
+// item with id 0 follows it. It leaves the menu but stays the window's, so that revealing it later
+// is safe; only the module's own items are destroyed.
+TEST_F(GameMenuTest, ARemoveWithIdZeroTakesAFixedItemOutWithoutDestroyingIt) {
+  TGameClient& window = open();
+  ScriptedPlayerRecord& player = players_.lastControl();
+  QAction* turnTime = menuItem(window, QStringLiteral("Tăng thời gian turn"));
+  ASSERT_NE(turnTime, nullptr);
+  QMenu* tools = menuItem(window, QStringLiteral("Tiện ích"))->menu();
+  const QPointer<QAction> fixed(turnTime);
+  const QString removeZero = ToolEvent(
+      QStringLiteral(R"({"event":"updateDynamicMenuItem","data":{"id":0,"remove":true}})"));
+
+  player.RaiseFlashCall(ToolEvent(QStringLiteral(
+      R"({"event":"addDynamicMenuItem","data":{"caption":"Số không","id":0,"toggleMode":false,"event":"zero"}})")));
+  const QPointer<QAction> moduleZero(menuItem(window, QStringLiteral("Số không")));
+  ASSERT_TRUE(moduleZero);
+  ASSERT_TRUE(player.RaiseFlashCall(removeZero));
+  EXPECT_FALSE(moduleZero) << "the module's own item is destroyed";
+  EXPECT_TRUE(fixed);
+  EXPECT_TRUE(tools->actions().contains(fixed.data()));
+
+  ASSERT_TRUE(player.RaiseFlashCall(removeZero));
+  ASSERT_TRUE(fixed) << "the fixed item is only taken out";
+  EXPECT_FALSE(tools->actions().contains(fixed.data()));
+  ASSERT_TRUE(player.RaiseFlashCall(Announcement("WidenTurnTime")));
+  EXPECT_TRUE(fixed->isVisible());
+  settle();
+  EXPECT_TRUE(fixed);
+}
+
 TEST_F(GameMenuTest, TheBagIsUnlockedOnlyWithTheAutomationsBagPassword) {
   open();
   ScriptedPlayerRecord& player = players_.lastControl();
@@ -203,6 +261,27 @@ TEST_F(GameMenuTest, BossSettingsGoToTheGameAndComeBackIntoTheAccountFile) {
 
 namespace vintra {
 namespace {
+
+// The settings belong to the window's account, even when another game opened since; an event
+// with a faulty field changes nothing, so no half of it reaches the next save.
+TEST_F(GameMenuTest, BossSettingsStayWithTheWindowsAccountAndAFaultyEventChangesNothing) {
+  open();
+  ScriptedPlayerRecord& player = players_.lastControl();
+  ZingUsername = QStringLiteral("other01");  // another game window opened since
+  player.RaiseFlashCall(ToolEvent(QStringLiteral(
+      R"({"event":"saveWorldBossConfig","data":{"bossConfigId":"A1","bossConfigAutoJoin":true,)"
+      R"("bossConfigAutoRevive":false,"bossConfigMode":2,"bossGoodsIndex":3,"bossGoodsAmount":40}})")));
+  player.RaiseFlashCall(ToolEvent(QStringLiteral(
+      R"({"event":"saveWorldBossConfig","data":{"bossConfigId":"HALF","bossConfigAutoJoin":false,)"
+      R"("bossConfigAutoRevive":true,"bossConfigMode":1,"bossGoodsIndex":"x","bossGoodsAmount":1}})")));
+  player.RaiseFlashCall(Announcement("AutoWorldBoss"));
+
+  EXPECT_EQ(TAccountConfig::Load(QStringLiteral("player01"))->BossConfigId(), QStringLiteral("A1"));
+  EXPECT_EQ(TAccountConfig::Load(QStringLiteral("other01"))->BossConfigId(), QString());
+  EXPECT_EQ(player.functionCalls().last(),
+            Sent("worldBossConfig", R"({"bossConfigBuffs":[],"bossConfigId":"A1","bossConfigAutoRevive":false,)"
+                                    R"("bossConfigAutoJoin":true,"bossConfigMode":2,"bossGoodsIndex":3,"bossGoodsAmount":40})"));
+}
 
 TEST_F(GameMenuTest, TheCustomValuesAreAskedAndSentWithTheirMarks) {
   ScopedNumberInput input;

@@ -8,12 +8,25 @@ namespace vintra {
 
 ModalBoxCloser::ModalBoxCloser() {
   QObject::connect(&timer_, &QTimer::timeout, [this] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    if (!heldText_.isEmpty() && box->text() == heldText_) {
+      if (!answerWhen_()) return;
       closed_.append(box->text());
-      box->close();
+      box->button(heldAnswer_)->click();
+      return;
     }
+    closed_.append(box->text());
+    box->close();
   });
   timer_.start(50);
+}
+
+void ModalBoxCloser::answerLater(const QString& text, QMessageBox::StandardButton button,
+                                 std::function<bool()> when) {
+  heldText_ = text;
+  heldAnswer_ = button;
+  answerWhen_ = std::move(when);
 }
 
 bool RunEventLoopUntil(const std::function<bool()>& done) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -13,10 +14,17 @@ class ModalBoxCloser {
   ModalBoxCloser();
 
   const QStringList& closed() const { return closed_; }
+  // Leaves boxes of that text open until `when` holds, then answers them with the button, as a
+  // player who takes their time.
+  void answerLater(const QString& text, QMessageBox::StandardButton button,
+                   std::function<bool()> when);
 
  private:
   QTimer timer_;
   QStringList closed_;
+  QString heldText_;
+  QMessageBox::StandardButton heldAnswer_ = QMessageBox::NoButton;
+  std::function<bool()> answerWhen_;
 };
 
 // Runs the application's own event loop, as the program does (Qt quits automatically only

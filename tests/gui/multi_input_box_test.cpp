@@ -91,29 +91,36 @@ struct AnswerCase {
   double value;  // after the call; the value in is 1
 };
 
+// Either decimal mark is read whatever the user's locale, and a group separator is never taken
+// for one: "1,700" is 1.7, not 1700.
 TEST(MultiInputBoxTest, ReturnsWhatThePlayerTypedOrKeepsTheValueOnCancel) {
-  const ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
   const AnswerCase cases[] = {
       {"50", Leave::Enter, true, 50},  // above the maximum of 10, returned as typed
       {"-2.5", Leave::OkButton, true, -2.5}, {" 7 ", Leave::Enter, true, 7},
+      {"2,5", Leave::Enter, true, 2.5},      {"1,700", Leave::Enter, true, 1.7},
+      {"1.700", Leave::Enter, true, 1.7},
       {"3", Leave::Escape, false, 1},        {"3", Leave::CancelButton, false, 1},
       {"3", Leave::CloseBox, false, 1},
   };
-  for (const AnswerCase& answer : cases) {
-    SCOPED_TRACE(answer.typed);
-    WhenBoxShows([&](QDialog& box) {
-      Type(box, QString::fromLatin1(answer.typed));
-      LeaveBox(box, answer.leave);
-    });
-    double value = 1;
-    EXPECT_EQ(AskSpeed(value), answer.confirmed);
-    EXPECT_DOUBLE_EQ(value, answer.value);
+  for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
+                                QLocale(QLocale::German, QLocale::Germany)}) {
+    const ScopedLocale user(locale);
+    for (const AnswerCase& answer : cases) {
+      SCOPED_TRACE(locale.name().toStdString() + " " + answer.typed);
+      WhenBoxShows([&](QDialog& box) {
+        Type(box, QString::fromLatin1(answer.typed));
+        LeaveBox(box, answer.leave);
+      });
+      double value = 1;
+      EXPECT_EQ(AskSpeed(value), answer.confirmed);
+      EXPECT_DOUBLE_EQ(value, answer.value);
+    }
   }
 }
 
 TEST(MultiInputBoxTest, TextThatIsNotANumberKeepsTheBoxOpenAndSaysSo) {
   const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
-  for (const char* typed : {"1.5", "", "abc"}) {
+  for (const char* typed : {"1.000,5", "1.700.000", "", "abc"}) {
     SCOPED_TRACE(typed);
     bool stayedOpen = false;
     bool complained = false;

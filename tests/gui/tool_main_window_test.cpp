@@ -214,6 +214,22 @@ TEST_F(ToolMainTest, ShowingTheLauncherAgainCountsAgain) {
   EXPECT_TRUE(exitCodes_.empty());
 }
 
+// Opening a game closes the launcher; a second game opened meanwhile closes the hidden launcher
+// again, which must not count as another window gone while both games are still open.
+TEST_F(ToolMainTest, ClosingTheHiddenLauncherAgainIsNotCountedAgain) {
+  TToolMain& launcher = openLauncher();
+  master_->OnChildCreate();  // the first game window
+  launcher.close();
+  master_->OnChildCreate();  // the second game window
+  launcher.close();
+
+  EXPECT_EQ(master_->FormCount(), 2);
+  master_->OnChildClose();  // one game closes, the other is still open
+  EXPECT_TRUE(exitCodes_.empty());
+  master_->OnChildClose();
+  EXPECT_EQ(exitCodes_, std::vector<int>{0});
+}
+
 // A form may post to an outside site and its answer shows in the launcher, but that page must not
 // reach the native objects.
 TEST_F(ToolMainTest, APageOutsideTheServiceReachedByAFormCannotCallNativeObjects) {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "game/tool_event_bridge.h"
+#include "gui/flash_sale_form.h"
 #include "gui/game_client_fixture.h"
 #include "gui/launcher_fixture.h"
 #include "gui/page_script.h"
@@ -266,6 +268,32 @@ TEST_F(GameBossConfigTest, TheGamesEventOpensTheEditorModallyOverTheGameWindow) 
   EXPECT_EQ(closer.seen()->owner, &game);
   EXPECT_EQ(closer.seen()->caption, kCaption);
   EXPECT_EQ(WorldBossConfig(), closer.seen()->window);
+}
+
+// A clone run deletes its game windows; the boss editor and the sale window that the first of
+// them opened stay for the rest of the process, shown as they were.
+TEST_F(GameBossConfigTest, TheEditorAndTheSaleWindowOutliveTheGameWindowThatOpenedThem) {
+  TGameClient* game = &open();
+  const QPointer<TWorldBossConfig> editor = &EnsureWorldBossConfig(game);
+  QAction* saleHunt = menuItem(*game, QStringLiteral(" Săn Sale"));
+  saleHunt->setVisible(true);
+  saleHunt->trigger();
+  const QPointer<TFlashSaleForm> sale = CurrentFlashSaleForm();
+  ASSERT_TRUE(sale);
+  ASSERT_EQ(sale->parentWidget(), game);
+
+  game->ForceClose = true;
+  game->close();
+  windows_.clear();
+  delete game;
+
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(sale);
+  EXPECT_EQ(WorldBossConfig(), editor.data());
+  EXPECT_EQ(CurrentFlashSaleForm(), sale.data());
+  EXPECT_TRUE(sale->isVisible());
+  EXPECT_EQ(sale->parentWidget(), &master_);
+  sale->hide();
 }
 
 }  // namespace

@@ -15,11 +15,14 @@ namespace {
 
 class GameServerExtensionTest : public LoginFixture {
  protected:
-  // Calls join from a thread of its own, as the script bridge does, then lets every task and UI
-  // step that it started run.
-  static void JoinFromBridge(TGameServerExtension& extension, const QString& serverId) {
+  // Calls join from a thread of its own, as the script bridge does.
+  static void CallJoinFromBridge(TGameServerExtension& extension, const QString& serverId) {
     std::thread bridge([&] { extension.join(serverId); });
     bridge.join();
+  }
+  // The same, then lets every task and UI step that it started run.
+  static void JoinFromBridge(TGameServerExtension& extension, const QString& serverId) {
+    CallJoinFromBridge(extension, serverId);
     for (int round = 0; round < 3; ++round) {
       ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(30));
       QThreadPool::globalInstance()->waitForDone();
@@ -52,6 +55,50 @@ TEST_F(GameServerExtensionTest, EachGameKeyAnswerLeadsToItsPageOrMessage) {
     EXPECT_EQ(ZingGameKey, QString::fromLatin1(test.gameKey)) << test.answer;
     EXPECT_EQ(ZingServerId, QStringLiteral("12"));
     EXPECT_TRUE(pages.onUiThread());
+  }
+}
+
+// While a join waits for its key, a dashboard action changes the login values and the player
+// clicks again. The second join is ignored, and the key's result makes the name, cookies and
+// server it was asked with current again, so the game window gets one account's values only.
+TEST_F(GameServerExtensionTest, AJoinCarriesItsLoginToItsResultAndASecondJoinWaitsForNothing) {
+  const struct {
+    const char* answer;
+    QStringList calls;
+  } cases[] = {
+      {R"({"ret":1,"url":"https://id.example/play?key=K-12"})", {"OpenGameClient()"}},
+      {R"({"ret":-3})", {"LoadGunnyLoginForm(0, alice, true)"}},
+  };
+  for (const auto& test : cases) {
+    RecordingLauncherPages pages(TMainState::ServerSelect);
+    TGameServerExtension extension(pages);
+    ZingUsername = QStringLiteral("alice");
+    ZingCookies = QStringList{QStringLiteral("zsid=alice")};
+    GameKeyGate gate;
+    hosts_.answerGameKeyAfter(gate, test.answer);
+    const std::size_t before = hosts_.id.requests().size();
+    CallJoinFromBridge(extension, QStringLiteral("12"));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return gate.arrived() == 1; }));
+
+    ZingUsername = QStringLiteral("bob");
+    ZingCookies = QStringList{QStringLiteral("zsid=bob")};
+    ZingServerId = QStringLiteral("99");
+    CallJoinFromBridge(extension, QStringLiteral("13"));
+    gate.open();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !pages.calls().isEmpty(); })) << test.answer;
+
+    EXPECT_EQ(pages.calls(), test.calls) << test.answer;
+    EXPECT_EQ(ZingUsername, QStringLiteral("alice")) << test.answer;
+    EXPECT_EQ(ZingCookies, QStringList{QStringLiteral("zsid=alice")}) << test.answer;
+    EXPECT_EQ(ZingServerId, QStringLiteral("12")) << test.answer;
+    EXPECT_EQ(gate.arrived(), 1) << test.answer;
+    const std::vector<RecordedRequest> requests = hosts_.id.requests();
+    ASSERT_EQ(requests.size(), before + 1);
+    EXPECT_NE(requests.back().headers.find("Cookie")->second.find("zsid=alice"), std::string::npos);
+
+    // Once the result is in, the next join is asked again.
+    JoinFromBridge(extension, QStringLiteral("13"));
+    EXPECT_EQ(gate.arrived(), 2) << test.answer;
   }
 }
 

@@ -38,4 +38,27 @@ void PublisherTestHosts::answerGameKey(const std::string& body) {
   });
 }
 
+void PublisherTestHosts::answerGameKeyAfter(const GameKeyGate& gate, const std::string& body) {
+  id.on("GET", "/play-game",
+        [state = gate.state_, body](const httplib::Request&, httplib::Response& response) {
+          std::unique_lock guard(state->lock);
+          ++state->arrived;
+          state->opened.wait(guard, [&] { return state->open; });
+          response.set_content(body, "application/json");
+        });
+}
+
+int GameKeyGate::arrived() const {
+  const std::lock_guard guard(state_->lock);
+  return state_->arrived;
+}
+
+void GameKeyGate::open() {
+  {
+    const std::lock_guard guard(state_->lock);
+    state_->open = true;
+  }
+  state_->opened.notify_all();
+}
+
 }  // namespace vintra

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,30 @@ class ScopedPublisherConfig {
   PublisherConfig previous_;
 };
 
+// A gate that the game-key page waits at before it answers, so that a test can act while a
+// request is out. Opened on destruction at the latest, so no server thread is left waiting.
+class GameKeyGate {
+ public:
+  GameKeyGate() = default;
+  ~GameKeyGate() { open(); }
+  GameKeyGate(const GameKeyGate&) = delete;
+  GameKeyGate& operator=(const GameKeyGate&) = delete;
+
+  // How many requests have reached the page so far.
+  int arrived() const;
+  void open();
+
+ private:
+  friend class PublisherTestHosts;
+  struct State {
+    mutable std::mutex lock;
+    std::condition_variable opened;
+    bool open = false;
+    int arrived = 0;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
 // Two local HTTPS servers standing in for the publisher's SSO and ID hosts, for answers the
 // publisher sandbox never gives. Both certificates are pinned and the publisher's values point at
 // the servers while the object lives.
@@ -40,6 +67,8 @@ class PublisherTestHosts {
   void redirectLoginTo(const std::string& target, const std::vector<std::string>& cookies = {});
   // The game-key page answers this body.
   void answerGameKey(const std::string& body);
+  // The game-key page answers this body once the gate is open.
+  void answerGameKeyAfter(const GameKeyGate& gate, const std::string& body);
 
   HttpsTestServer sso;
   HttpsTestServer id;

@@ -67,6 +67,18 @@ test('remove asks, then removes and reloads the list', async () => {
     { object: 'bossApp', method: 'removeConfig', args: [kConfigs[0].id] },
     { object: 'bossApp', method: 'loadConfigList', args: [] },
   ]);
+  assert.equal(await page.locator('#message').isHidden(), true);
+
+  // A removal the service did not take is told, and stays told over the reloaded list.
+  await page.evaluate('removeFailed();');
+  await page.evaluate(`load(${asciiJson(kConfigs)});`);
+  assert.match(await page.locator('#message').textContent(), /Chưa xóa được cấu hình/);
+  assert.equal(await page.locator('#message').isVisible(), true);
+  // The next removal starts without it.
+  await page.locator(`li[data-id="${kConfigs[0].id}"] button.remove`).click();
+  await page.locator('.dialog button.confirm').click();
+  assert.equal(await page.locator('#message').isHidden(), true);
+  assert.deepEqual(page.errors, []);
 });
 
 test('edit and create choose the configuration, then open the editor', async () => {

@@ -151,7 +151,7 @@ TEST_F(BossConfigSyncTest, ASaveTheServiceNeverGetsStillRefreshesTheGameAndTheEd
   addLocal("A", "a", {"1"});
   service_.stop();
   EXPECT_NO_THROW(remote_.SaveBossConfig("A"));
-  EXPECT_EQ(calls(), (QStringList{"game", "script saveFailed();"}));
+  EXPECT_EQ(calls(), (QStringList{"game", "game", "script saveFailed();"}));
 }
 
 TEST_F(BossConfigSyncTest, RemoveDeletesOnTheServiceButKeepsTheItemHereForTheGamesRefresh) {
@@ -223,16 +223,35 @@ TEST_F(BossListAnswerTest, TheKeyIsPercentEncodedAndALaterDuplicateIdWins) {
   EXPECT_EQ(*recorded_.calls, (QStringList{"game", "list"}));
 }
 
-TEST_F(BossListAnswerTest, AnAnswerThatIsNotAnArrayRaisesOnTheUiThreadEmptiedAndUnrefreshed) {
-  remote_.WithBossConfigs(
-      [](BossConfigMap& configs) { configs["old"] = std::make_shared<TDamageBossConfigItem>(); });
-  answer(R"({"id":"A"})");
-  EXPECT_THROW(remote_.LoadBossConfig(), JsonLookupError);
-  EXPECT_EQ(remote_.BossConfigList(), Json::array());
+// An answer that is not a list of configurations, such as a proxy's error page or the service's
+// own error body, is a failed load: logged, the editor hears of it, the configurations stay.
+TEST_F(BossListAnswerTest, AnUnreadableAnswerIsAFailedLoadThatKeepsTheConfigurations) {
+  const char* const answers[] = {
+      R"({"error":"Internal error"})",
+      "<html><body>502 Bad Gateway</body></html>",
+      "",
+      R"("[]")",
+      R"([{"id":"A","name":"a","buffs":[]},{"id":"B","buffs":[]}])",
+      R"([{"id":"A","name":"a","buffs":"124"}])",
+  };
+  const QRegularExpression err01("^Err01: Json\\w+Error: .+");
+  for (const char* body : answers) {
+    remote_.WithBossConfigs([](BossConfigMap& configs) {
+      configs.clear();
+      configs["old"] = std::make_shared<TDamageBossConfigItem>(TDamageBossConfigItem::Create());
+      configs["old"]->SetId("old");
+    });
+    recorded_.calls->clear();
+    const qsizetype logged = LoggedEntries().filter(err01).size();
+    answer(body);
 
-  answer("not json");
-  EXPECT_THROW(remote_.LoadBossConfig(), JsonParseError);
-  EXPECT_TRUE(recorded_.calls->isEmpty());
+    EXPECT_NO_THROW(remote_.LoadBossConfig()) << body;
+
+    EXPECT_EQ(remote_.BossConfigList().size(), 1u) << body;
+    EXPECT_TRUE(remote_.BossConfig("old").has_value()) << body;
+    EXPECT_EQ(*recorded_.calls, QStringList{"script loadFailed();"}) << body;
+    EXPECT_EQ(LoggedEntries().filter(err01).size(), logged + 1) << body;
+  }
 }
 
 TEST_F(BossListAnswerTest, ASaveTheServiceRefusesIsNoSuccess) {
@@ -245,15 +264,7 @@ TEST_F(BossListAnswerTest, ASaveTheServiceRefusesIsNoSuccess) {
     response.set_content(R"({"error":"refused"})", "application/json");
   });
   remote_.SaveBossConfig("A");
-  EXPECT_EQ(*recorded_.calls, (QStringList{"game", "script saveFailed();"}));
-}
-
-TEST_F(BossListAnswerTest, AFaultyElementKeepsThoseReadBeforeIt) {
-  answer(
-      R"([{"id":"A","name":"a","buffs":[]},{"id":"B","buffs":[]},{"id":"C","name":"c","buffs":[]}])");
-  EXPECT_THROW(remote_.LoadBossConfig(), JsonLookupError);
-  EXPECT_EQ(remote_.BossConfigList().dump(), R"([{"id":"A","name":"a","buffs":[]}])");
-  EXPECT_TRUE(recorded_.calls->isEmpty());
+  EXPECT_EQ(*recorded_.calls, (QStringList{"game", "game", "script saveFailed();"}));
 }
 
 }  // namespace

@@ -83,6 +83,21 @@ TEST_F(ServiceEnvelopeTest, AddAndRemoveDifferOnlyInTheChecksum) {
   EXPECT_EQ(added, removed);
 }
 
+// The boss bodies as the service reads them: checksum over id, key, session id and device id;
+// the keys in their fixed order, with name and buffs only in a save.
+TEST_F(ServiceEnvelopeTest, TheBossBodiesKeepTheirKeyOrderAndChecksum) {
+  const Json config = ParseJson(R"({"buffs":["124",""],"name":"N\u1ea1","id":"ID-1"})");
+  const std::string device = "11111111-2222-3333-4444-555555555555";
+  const std::string checksum = Md5Hex(QStringLiteral("ID-1|k|") + session_ + "|" +
+                                      QString::fromStdString(device));
+  const std::string common = R"({"checksum":")" + checksum + R"(","key":"k","deviceId":")" +
+                             device + R"(","sessionId":")" + session_.toStdString() +
+                             R"(","id":"ID-1")";
+  EXPECT_EQ(BossSaveEnvelope(config, "k").plainText(),
+            common + R"(,"name":"N\u1EA1","buffs":["124",""]})");
+  EXPECT_EQ(BossRemoveEnvelope("ID-1", "k").plainText(), common + "}");
+}
+
 class EnvelopePostTest : public ServiceEnvelopeTest {
  protected:
   FakeVintraService service_;

@@ -15,7 +15,7 @@ namespace vintra {
 // records the login values and autoRunning it would have read:
 //   "ShowLauncher()", "OpenAutoGame(autoout) Player01@10 key K auto 1" (prefix, ZingUsername,
 //   ZingServerId, ZingGameKey, autoRunning; "OpenAutoGame() ..." without a prefix),
-//   "CloseCurrentGame()", "script: logResult(\"a\", \"1\", true);".
+//   "CloseAutoGame(1)" (the window's number), "script: logResult(\"a\", \"1\", true);".
 class RecordingAutoPlayWindows : public AutoPlayWindows {
  public:
   void ShowLauncher() override { calls_.append(QStringLiteral("ShowLauncher()")); }
@@ -24,17 +24,22 @@ class RecordingAutoPlayWindows : public AutoPlayWindows {
   void RunLauncherScript(const QString& script) override {
     calls_.append(QStringLiteral("script: ") + script);
   }
-  void OpenAutoGame(AutoResultHandlers results,
-                    const std::optional<QString>& captionPrefix) override {
+  // The windows are numbered from 1 in the order they open.
+  AutoGameNumber OpenAutoGame(AutoResultHandlers results,
+                              const std::optional<QString>& captionPrefix) override {
     calls_.append(QStringLiteral("OpenAutoGame(%1) %2@%3 key %4 auto %5")
                       .arg(captionPrefix.value_or(QString()), ZingUsername, ZingServerId,
                            ZingGameKey, QString::number(autoRunning.load())));
     games_.push_back(std::move(results));
+    return games_.size();
   }
   // Like the real window, a closed game says so.
-  void CloseCurrentGame() override {
-    calls_.append(QStringLiteral("CloseCurrentGame()"));
-    if (!games_.empty() && games_.back().onClosed) games_.back().onClosed();
+  void CloseAutoGame(AutoGameNumber game, std::function<void()> closed) override {
+    calls_.append(QStringLiteral("CloseAutoGame(%1)").arg(game));
+    if (game >= 1 && game <= games_.size() && games_[game - 1].onClosed) {
+      games_[game - 1].onClosed();
+    }
+    closed();
   }
 
   const QStringList& calls() const { return calls_; }
