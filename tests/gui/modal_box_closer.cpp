@@ -1,5 +1,6 @@
 #include "modal_box_closer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
