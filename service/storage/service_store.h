@@ -62,8 +62,10 @@ class ServiceStore {
   virtual bool keyExists(const QString& key) = 0;
 
   // Saved publisher accounts of a key, in the order they were first added. Adding a name the
-  // key already has keeps its place; removing a name it lacks does nothing.
-  virtual void addAccount(const QString& key, const QString& name) = 0;
+  // key already has keeps its place; removing a name it lacks does nothing. An add is refused
+  // (false, nothing changed) when the key already holds `limit` names; the count and the add are
+  // one step, so adds at the same time never pass the limit together.
+  virtual bool addAccount(const QString& key, const QString& name, int limit) = 0;
   virtual void removeAccount(const QString& key, const QString& name) = 0;
   virtual QStringList accounts(const QString& key) = 0;
 

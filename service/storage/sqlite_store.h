@@ -17,7 +17,7 @@ class SqliteStore final : public ServiceStore {
   QString keyForDevice(const QString& deviceId) override;
   bool keyExists(const QString& key) override;
 
-  void addAccount(const QString& key, const QString& name) override;
+  bool addAccount(const QString& key, const QString& name, int limit) override;
   void removeAccount(const QString& key, const QString& name) override;
   QStringList accounts(const QString& key) override;
 

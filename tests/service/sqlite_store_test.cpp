@@ -64,7 +64,7 @@ TEST_F(SqliteStoreTest, ReopeningKeepsEverythingAndChangesNoVersion) {
   {
     SqliteStore store(path());
     key = store.keyForDevice(QStringLiteral("device"));
-    store.addAccount(key, QStringLiteral("an"));
+    store.addAccount(key, QStringLiteral("an"), 20);
     store.saveBossConfig(key, {QStringLiteral("id"), QStringLiteral("name"), {"1", "2"}});
     store.putServer({QStringLiteral("1"), QStringLiteral("Server"), true});
   }
