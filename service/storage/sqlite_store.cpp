@@ -41,7 +41,7 @@ const ValueTableSql& SqlFor(ValueTable table) {
   return settings;
 }
 
-// Whether a key's rows in a table (the accounts) have room for one named `name`
+// Whether a key's rows in a table (accounts, boss configurations) have room for one named `name`
 // in the column `nameColumn`: a name already there takes no new room. Called inside the write
 // transaction of the add, so no other connection (the admin command's, say) adds in between.
 // Table and column are this file's own constants, never outside text.
@@ -115,8 +115,10 @@ QStringList SqliteStore::accounts(const QString& key) {
   return names;
 }
 
-void SqliteStore::saveBossConfig(const QString& key, const BossConfig& config) {
+bool SqliteStore::saveBossConfig(const QString& key, const BossConfig& config, int limit) {
   const std::lock_guard guard(lock_);
+  SqliteTransaction transaction(database_);
+  if (!HasRoomFor(database_, "boss_configs", "id", key, config.id, limit)) return false;
   SqliteStatement(
       database_,
       "INSERT INTO boss_configs (key, id, name, buffs) VALUES (?1, ?2, ?3, ?4) "
@@ -126,6 +128,8 @@ void SqliteStore::saveBossConfig(const QString& key, const BossConfig& config) {
       .bind(3, config.name)
       .bind(4, WriteBuffsJson(config.buffs))
       .run();
+  transaction.commit();
+  return true;
 }
 
 void SqliteStore::removeBossConfig(const QString& key, const QString& id) {

@@ -21,7 +21,7 @@ class SqliteStore final : public ServiceStore {
   void removeAccount(const QString& key, const QString& name) override;
   QStringList accounts(const QString& key) override;
 
-  void saveBossConfig(const QString& key, const BossConfig& config) override;
+  bool saveBossConfig(const QString& key, const BossConfig& config, int limit) override;
   void removeBossConfig(const QString& key, const QString& id) override;
   std::vector<BossConfig> bossConfigs(const QString& key) override;
 
