@@ -66,7 +66,7 @@ bool IsVintraOwnName(const QString& name) {
   const QLatin1String ownNames[] = {kDataFileName,           kDataBackupFileName,
                                     kAccountsFolderName,     kBrowserProfileFolderName,
                                     kBrowserCacheFolderName, kWebEngineFolderName,
-                                    kKeptMachineIdFileName};
+                                    kKeptMachineIdFileName,  kDeviceSecretFileName};
   const bool isOwnName = std::any_of(std::begin(ownNames), std::end(ownNames), [&](auto own) {
     return name.compare(own, Qt::CaseInsensitive) == 0;
   });

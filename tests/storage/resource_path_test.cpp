@@ -60,11 +60,12 @@ TEST(ResourcePathTest, NamesLeavingOrNamingTheFolderAreRefused) {
 }
 
 TEST(ResourcePathTest, NamesLandingOnVintrasOwnFilesAreRefusedWhateverTheirCaseOrSeparators) {
-  for (const char* name : {"Data.vt", "data.VT", "\\Data.vt", "./Data.vt", "Data_Backup_221018.vt",
-                           "Configs", "Configs/616263.vt", "\\configs\\616263.vt", "CONFIGS//x",
-                           "EBWebView/Default/Cookies", "\\ebwebview\\x", "cache", "Cache/index",
-                           "machine-id", "QtWebEngine/Default/user_prefs.json", "\\qtwebengine\\x",
-                           "logs-0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.txt", "LOGS-x.TXT"}) {
+  for (const char* name :
+       {"Data.vt", "data.VT", "\\Data.vt", "./Data.vt", "Data_Backup_221018.vt", "Configs",
+        "Configs/616263.vt", "\\configs\\616263.vt", "CONFIGS//x", "EBWebView/Default/Cookies",
+        "\\ebwebview\\x", "cache", "Cache/index", "machine-id",
+        "QtWebEngine/Default/user_prefs.json", "\\qtwebengine\\x", "Device-Secret",
+        "logs-0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.txt", "LOGS-x.TXT"}) {
     EXPECT_FALSE(ResourcePath(kFolder, QString::fromUtf8(name)).has_value()) << name;
   }
 }
