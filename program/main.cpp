@@ -10,6 +10,7 @@
 #include "base/command_line.h"
 #include "base/error.h"
 #include "base/messages.h"
+#include "base/owner_only_file.h"
 #include "base/settings.h"
 #include "gui/browser_engine_output.h"
 #include "gui/browser_profile.h"
@@ -34,7 +35,7 @@ void AllowBrowserAsRoot() {
 
 // Vintra's data folder and its screenshot folder in Documents.
 void CreateVintraFolders() {
-  QDir().mkpath(vintra::osServices().dataFolder());
+  vintra::MakeOwnerOnlyFolder(vintra::osServices().dataFolder());
   QDir().mkpath(QDir(vintra::osServices().documentsFolder()).filePath(QStringLiteral("Vintra")));
 }
 

@@ -18,6 +18,16 @@ constexpr std::size_t kHeadOnTheWire = kLargestHeaderSection + 8 * 1024 + 16 * 1
 
 constexpr std::size_t kRecordHeaderSize = 5;
 
+// What a body of `largest` bytes may take on the wire: chunk framing and TLS records of sensible
+// sizes add far less than an eighth, and the last record may carry the start of the next request.
+std::size_t BodyOnTheWire(std::size_t largest) { return largest + largest / 8 + 32 * 1024; }
+
+// A body the library would unpack: however small on the wire, it could grow to any size.
+bool IsCompressed(const httplib::Request& request) {
+  const std::string encoding = request.get_header_value("Content-Encoding");
+  return !encoding.empty() && encoding != "identity";
+}
+
 // Takes nothing more from the client: the connection's next read ends it, as a close from the
 // client would. Only the worker that serves the connection calls this; OpenSSL and the library
 // hand that worker its own TLS state as const.
@@ -85,12 +95,16 @@ ConnectionGuard::ConnectionGuard(int workers, std::chrono::milliseconds deadline
       deadline_(deadline),
       watchdog_(WithoutSignals([this](std::stop_token stop) { watch(stop); })) {}
 
-void ConnectionGuard::protect(httplib::SSLServer& server) {
+void ConnectionGuard::protect(httplib::SSLServer& server, std::size_t largestBody) {
   const auto workers = static_cast<std::size_t>(workers_);
   server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
   server.set_post_routing_handler(
       [this](const httplib::Request& request, httplib::Response&) { startAnswer(request); });
   SSL_CTX* context = server.ssl_context();
+  {
+    const std::lock_guard lock(mutex_);
+    largestBodyOnTheWire_[context] = BodyOnTheWire(largestBody);
+  }
   SSL_CTX_set_ex_data(context, TlsHooks::guardIndex(), this);
   SSL_CTX_set_info_callback(context, &TlsHooks::info);
   SSL_CTX_set_msg_callback(context, &TlsHooks::message);
@@ -98,27 +112,53 @@ void ConnectionGuard::protect(httplib::SSLServer& server) {
 
 httplib::Server::HandlerResponse ConnectionGuard::screenHead(const httplib::Request& request,
                                                              httplib::Response& response) {
-  const bool refused = request.headers.size() > kMostRequestHeaders ||
-                       HeaderTextSize(request.headers) > kLargestHeaderSection;
+  const bool headTooLarge = request.headers.size() > kMostRequestHeaders ||
+                            HeaderTextSize(request.headers) > kLargestHeaderSection;
   {
     const std::lock_guard lock(mutex_);
     const auto found = connections_.find(request.ssl);
-    if (found != connections_.end()) {
-      found->second.headRead = true;
-      found->second.refused = refused;
-    }
+    if (found != connections_.end()) found->second.request.headRead = true;
   }
-  if (!refused) return httplib::Server::HandlerResponse::Unhandled;
+  if (headTooLarge) {
+    response.status = 431;
+  } else if (IsCompressed(request)) {
+    response.status = 415;
+  } else {
+    return httplib::Server::HandlerResponse::Unhandled;
+  }
+  // The body, if any, is never read: the connection ends after the answer.
+  refuse(request);
   StopReading(request.ssl);
-  response.status = 431;
   response.set_header("Connection", "close");
   return httplib::Server::HandlerResponse::Handled;
 }
 
+httplib::Server::HandlerResponse ConnectionGuard::screenError(const httplib::Request& request,
+                                                              httplib::Response& response) {
+  {
+    const std::lock_guard lock(mutex_);
+    const auto found = connections_.find(request.ssl);
+    if (found == connections_.end() || !found->second.request.bodyTooLarge) {
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
+  }
+  response.status = 413;
+  response.set_header("Connection", "close");
+  response.set_content("The request body is too large", "text/plain");
+  return httplib::Server::HandlerResponse::Handled;
+}
+
+void ConnectionGuard::refuse(const httplib::Request& request) {
+  const std::lock_guard lock(mutex_);
+  const auto found = connections_.find(request.ssl);
+  if (found != connections_.end()) found->second.request.refused = true;
+}
+
 void ConnectionGuard::begin(const SSL* ssl) {
   const std::lock_guard lock(mutex_);
-  if (!connections_.try_emplace(ssl, Connection{SSL_get_fd(ssl), Clock::now() + deadline_})
-           .second) {
+  const Connection connection{SSL_get_fd(ssl), Clock::now() + deadline_,
+                              largestBodyOnTheWire_.at(SSL_get_SSL_CTX(ssl)), RequestProgress{}};
+  if (!connections_.try_emplace(ssl, connection).second) {
     return;  // a later handshake on the same connection keeps its clock
   }
   // Marked so that its release reaches forget(). The handshake runs on the connection's own
@@ -133,18 +173,28 @@ void ConnectionGuard::count(const SSL* ssl, bool outgoing, std::size_t recordSiz
   const auto found = connections_.find(ssl);
   if (found == connections_.end()) return;
   Connection& connection = found->second;
+  RequestProgress& request = connection.request;
   if (outgoing) {
     // The next request's time runs from the last byte of the answer.
-    if (connection.answering) connection.deadline = Clock::now() + deadline_;
+    if (request.answering) connection.deadline = Clock::now() + deadline_;
     // A refusal is one record, already on its way: the socket reads as closed from now on, so
     // the library ends the connection instead of waiting for another request.
-    if (connection.refused) ::shutdown(connection.socket, SHUT_RD);
+    if (request.refused) ::shutdown(connection.socket, SHUT_RD);
     return;
   }
-  if (connection.answering) connection = Connection{connection.socket, connection.deadline};
-  if (connection.headRead) return;
-  connection.headBytes += recordSize;
-  if (connection.headBytes > kHeadOnTheWire) {
+  if (request.answering) request = RequestProgress{};
+  if (request.headRead) {
+    request.bodyBytes += recordSize;
+    if (request.bodyBytes > connection.largestBodyOnTheWire && !request.refused) {
+      // The library's read of the body fails now, and its error answer becomes a 413.
+      request.refused = true;
+      request.bodyTooLarge = true;
+      StopReading(ssl);
+    }
+    return;
+  }
+  request.headBytes += recordSize;
+  if (request.headBytes > kHeadOnTheWire) {
     StopReading(ssl);
     ::shutdown(connection.socket, SHUT_RDWR);
   }
@@ -159,7 +209,7 @@ void ConnectionGuard::startAnswer(const httplib::Request& request) {
   const std::lock_guard lock(mutex_);
   const auto found = connections_.find(request.ssl);
   if (found == connections_.end()) return;
-  found->second.answering = true;
+  found->second.request.answering = true;
   found->second.deadline = Clock::now() + deadline_;
 }
 

@@ -24,8 +24,11 @@ inline constexpr std::size_t kLargestHeaderSection = 32 * 1024;
 // long to deliver its whole request, head and body (the handler's work counts too, up to the start
 // of the answer). A connection past its deadline is shut down at the socket, which ends the
 // worker's wait at once; so is one whose request head grows, on the wire, past what the header
-// limits could need. The library's own limits stay: 5 s for any single read or write, 8 KiB for
-// the request line and for each header line.
+// limits could need. A body is counted on the wire too, whatever its framing (a length, chunks,
+// or none until the connection ends): once it passes what the server's largest body could need,
+// nothing more is read, the request is answered 413 and the connection ends. The library's own
+// limits stay: 5 s for any single read or write, 8 KiB for the request line and for each header
+// line.
 // The guard must outlive the serving of every server it protects.
 class ConnectionGuard {
  public:
@@ -33,24 +36,38 @@ class ConnectionGuard {
   ConnectionGuard(const ConnectionGuard&) = delete;
   ConnectionGuard& operator=(const ConnectionGuard&) = delete;
 
-  // Call before the server listens.
-  void protect(httplib::SSLServer& server);
+  // Call before the server listens. Request bodies may take up to largestBody bytes.
+  void protect(httplib::SSLServer& server, std::size_t largestBody);
 
   // For the step before routing: notes that the request's head is complete, and answers 431
-  // (closing the connection) when it has too many headers or too much header text.
+  // (closing the connection) when it has too many headers or too much header text, and 415 when
+  // the body is compressed (it could unpack to any size).
   httplib::Server::HandlerResponse screenHead(const httplib::Request& request,
                                               httplib::Response& response);
+
+  // For the step before an error answer is written: answers 413 when the request failed because
+  // its body was cut off for its size.
+  httplib::Server::HandlerResponse screenError(const httplib::Request& request,
+                                               httplib::Response& response);
 
  private:
   using Clock = std::chrono::steady_clock;
 
+  // The request under way on a connection; sizes as received, TLS framing included.
+  struct RequestProgress {
+    std::size_t headBytes = 0;  // since the request began
+    std::size_t bodyBytes = 0;  // since its head was read
+    bool headRead = false;
+    bool answering = false;
+    bool refused = false;       // answered at once (431, 415) or cut off for its body's size
+    bool bodyTooLarge = false;  // cut off for its body's size
+  };
+
   struct Connection {
     int socket = -1;
     Clock::time_point deadline;
-    std::size_t headBytes = 0;  // as received since the request began, TLS framing included
-    bool headRead = false;
-    bool answering = false;
-    bool refused = false;  // answered 431
+    std::size_t largestBodyOnTheWire = 0;
+    RequestProgress request;
   };
 
   // The TLS callbacks, which reach the guard through the server's TLS context.
@@ -60,6 +77,8 @@ class ConnectionGuard {
   void count(const SSL* ssl, bool outgoing, std::size_t recordSize);
   void forget(const SSL* ssl);
   void startAnswer(const httplib::Request& request);
+  // Marks the connection's request refused, so that its connection ends after the answer.
+  void refuse(const httplib::Request& request);
   void watch(std::stop_token stop);
 
   const int workers_;
@@ -68,6 +87,8 @@ class ConnectionGuard {
   std::condition_variable_any added_;
   bool connectionAdded_ = false;
   std::unordered_map<const SSL*, Connection> connections_;
+  // Per protected server, through its TLS context; filled before any of them serves.
+  std::unordered_map<const SSL_CTX*, std::size_t> largestBodyOnTheWire_;
   std::jthread watchdog_;  // last: it starts once everything else is ready
 };
 

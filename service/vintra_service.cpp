@@ -1,10 +1,10 @@
 #include "service/vintra_service.h"
 
-#include <QDir>
 #include <chrono>
 #include <thread>
 
 #include "base/error.h"
+#include "base/owner_only_file.h"
 #include "service/api/account_handlers.h"
 #include "service/api/boss_handlers.h"
 #include "service/api/game_server_page.h"
@@ -24,7 +24,7 @@ namespace {
 constexpr std::size_t kLargestBody = 1024 * 1024;
 
 const QString& PreparedFolder(const QString& folder) {
-  if (!QDir().mkpath(folder)) {
+  if (!MakeOwnerOnlyFolder(folder)) {
     throw Error("FileError", QStringLiteral("The data folder cannot be made: %1").arg(folder));
   }
   return folder;

@@ -1,10 +1,10 @@
 #include "service/admin/admin_command.h"
 
-#include <QDir>
 #include <algorithm>
 #include <functional>
 
 #include "base/error.h"
+#include "base/owner_only_file.h"
 #include "service/configured_values.h"
 #include "service/options.h"
 #include "service/sandbox/sandbox_accounts.h"
@@ -163,7 +163,7 @@ int RunAdminCommand(const QStringList& arguments, std::ostream& out) {
   });
   if (command == commands.end()) Refuse(QStringLiteral("Unknown command: %1").arg(rest.first()));
   const QStringList commandArguments = CommandArguments(*command, rest.mid(1));
-  if (!QDir().mkpath(dataFolder)) {
+  if (!MakeOwnerOnlyFolder(dataFolder)) {
     throw Error("FileError", QStringLiteral("The data folder cannot be made: %1").arg(dataFolder));
   }
   const std::unique_ptr<ServiceStore> store = OpenServiceDatabase(dataFolder);

@@ -16,12 +16,6 @@ const EnvelopeOperation& OperationOf(AccountChange change) {
                                       : envelope_operations::kRemoveAccount;
 }
 
-// An added name the list lacks would take a place beyond the device's account limit.
-bool ExceedsAccountLimit(ServiceContext& context, const QString& key, const QString& name) {
-  const QStringList saved = context.store.accounts(key);
-  return !saved.contains(name) && saved.size() >= AccountLimit(context.store, context.settings);
-}
-
 // Applies the change; false when an add is refused because the list is full.
 bool ChangeAccount(ServiceContext& context, AccountChange change, const std::string& body) {
   const ReceivedEnvelope envelope =
@@ -35,13 +29,10 @@ bool ChangeAccount(ServiceContext& context, AccountChange change, const std::str
                            context.settings.text(QStringLiteral("service.providerLabel")),
                            changeLabel});
   RequireIssuedKey(context.store, key);
-  if (change == AccountChange::Remove) {
-    context.store.removeAccount(key, name);
-  } else if (ExceedsAccountLimit(context, key, name)) {
-    return false;
-  } else {
-    context.store.addAccount(key, name);
+  if (change == AccountChange::Add) {
+    return context.store.addAccount(key, name, AccountLimit(context.store, context.settings));
   }
+  context.store.removeAccount(key, name);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "service/api/json_answer.h"
 #include "service/api/key_check.h"
 #include "service/api/received_envelope.h"
+#include "service/api/request_limits.h"
 
 namespace vintra::service {
 
@@ -44,9 +45,14 @@ void AddBossRoutes(httplib::Server& server, ServiceContext& context) {
   server.Post(kSaveBossConfig.path,
               [&context](const httplib::Request& request, httplib::Response& response) {
                 const auto [key, envelope] = OpenChecked(context, kSaveBossConfig, request.body);
-                context.store.saveBossConfig(
-                    key, {envelope.text("id"), envelope.text("name"), envelope.texts("buffs")});
-                AnswerJson(response, Json{{"status", "ok"}});
+                const BossConfig config{envelope.text("id"), envelope.text("name"),
+                                        envelope.texts("buffs", kMostBuffs, kLongestBuff)};
+                if (context.store.saveBossConfig(key, config, kMostBossConfigs)) {
+                  AnswerJson(response, Json{{"status", "ok"}});
+                } else {
+                  AnswerJson(response, Json{{"status", "full"}});
+                  response.status = 409;
+                }
               });
   server.Post(kRemoveBossConfig.path,
               [&context](const httplib::Request& request, httplib::Response& response) {

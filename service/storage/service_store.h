@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -69,14 +70,19 @@ class ServiceStore {
   virtual bool keyExists(const QString& key) = 0;
 
   // Saved publisher accounts of a key, in the order they were first added. Adding a name the
-  // key already has keeps its place; removing a name it lacks does nothing.
-  virtual void addAccount(const QString& key, const QString& name) = 0;
+  // key already has keeps its place; removing a name it lacks does nothing. An add is refused
+  // (false, nothing changed) when the key already holds `limit` names; the count and the add are
+  // one step, so adds at the same time never pass the limit together.
+  virtual bool addAccount(const QString& key, const QString& name, int limit) = 0;
   virtual void removeAccount(const QString& key, const QString& name) = 0;
   virtual QStringList accounts(const QString& key) = 0;
 
   // Boss configurations of a key, in the order they were first saved. Saving an id the key
-  // already has replaces its name and buffs in place.
-  virtual void saveBossConfig(const QString& key, const BossConfig& config) = 0;
+  // already has replaces its name and buffs in place. A new id is refused (false, nothing
+  // changed) when the key already holds `limit` configurations; the count and the save are one
+  // step. Without a limit, as tools and tests fill a store, nothing is refused.
+  virtual bool saveBossConfig(const QString& key, const BossConfig& config,
+                              int limit = std::numeric_limits<int>::max()) = 0;
   virtual void removeBossConfig(const QString& key, const QString& id) = 0;
   virtual std::vector<BossConfig> bossConfigs(const QString& key) = 0;
 

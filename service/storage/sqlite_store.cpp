@@ -41,6 +41,19 @@ const ValueTableSql& SqlFor(ValueTable table) {
   return settings;
 }
 
+// Whether a key's rows in a table (accounts, boss configurations) have room for one named `name`
+// in the column `nameColumn`: a name already there takes no new room. Called inside the write
+// transaction of the add, so no other connection (the admin command's, say) adds in between.
+// Table and column are this file's own constants, never outside text.
+bool HasRoomFor(SqliteDatabase& database, const char* table, const char* nameColumn,
+                const QString& key, const QString& name, int limit) {
+  const std::string sql = std::string("SELECT COUNT(*), COUNT(CASE WHEN ") + nameColumn +
+                          " = ?2 THEN 1 END) FROM " + table + " WHERE key = ?1";
+  SqliteStatement count(database, sql.c_str());
+  count.bind(1, key).bind(2, name).step();
+  return count.number(1) > 0 || count.number(0) < limit;
+}
+
 SqliteDatabase OpenMigrated(const QString& path) {
   SqliteDatabase database(path);
   MigrateSchema(database);
@@ -71,14 +84,18 @@ bool SqliteStore::keyExists(const QString& key) {
   return SqliteStatement(database_, "SELECT 1 FROM devices WHERE key = ?1").bind(1, key).step();
 }
 
-void SqliteStore::addAccount(const QString& key, const QString& name) {
+bool SqliteStore::addAccount(const QString& key, const QString& name, int limit) {
   const std::lock_guard guard(lock_);
+  SqliteTransaction transaction(database_);
+  if (!HasRoomFor(database_, "accounts", "name", key, name, limit)) return false;
   SqliteStatement(database_,
                   "INSERT INTO accounts (key, name) VALUES (?1, ?2) "
                   "ON CONFLICT (key, name) DO NOTHING")
       .bind(1, key)
       .bind(2, name)
       .run();
+  transaction.commit();
+  return true;
 }
 
 void SqliteStore::removeAccount(const QString& key, const QString& name) {
@@ -98,8 +115,10 @@ QStringList SqliteStore::accounts(const QString& key) {
   return names;
 }
 
-void SqliteStore::saveBossConfig(const QString& key, const BossConfig& config) {
+bool SqliteStore::saveBossConfig(const QString& key, const BossConfig& config, int limit) {
   const std::lock_guard guard(lock_);
+  SqliteTransaction transaction(database_);
+  if (!HasRoomFor(database_, "boss_configs", "id", key, config.id, limit)) return false;
   SqliteStatement(
       database_,
       "INSERT INTO boss_configs (key, id, name, buffs) VALUES (?1, ?2, ?3, ?4) "
@@ -109,6 +128,8 @@ void SqliteStore::saveBossConfig(const QString& key, const BossConfig& config) {
       .bind(3, config.name)
       .bind(4, WriteBuffsJson(config.buffs))
       .run();
+  transaction.commit();
+  return true;
 }
 
 void SqliteStore::removeBossConfig(const QString& key, const QString& id) {

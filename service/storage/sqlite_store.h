@@ -17,11 +17,11 @@ class SqliteStore final : public ServiceStore {
   QString keyForDevice(const QString& deviceId) override;
   bool keyExists(const QString& key) override;
 
-  void addAccount(const QString& key, const QString& name) override;
+  bool addAccount(const QString& key, const QString& name, int limit) override;
   void removeAccount(const QString& key, const QString& name) override;
   QStringList accounts(const QString& key) override;
 
-  void saveBossConfig(const QString& key, const BossConfig& config) override;
+  bool saveBossConfig(const QString& key, const BossConfig& config, int limit) override;
   void removeBossConfig(const QString& key, const QString& id) override;
   std::vector<BossConfig> bossConfigs(const QString& key) override;
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
 
 namespace vintra {
 
@@ -12,6 +14,12 @@ constexpr std::string_view kMask = "{key}";
 constexpr std::string_view kKeyParameter = "key";
 constexpr std::string_view kBossPrefix = "/api/autoboss/";
 constexpr std::array<std::string_view, 2> kBossOperations{"save", "remove"};
+// Service keys are 32 hexadecimal digits; so many digits in a row are taken for one wherever
+// they stand, since an unrouted path ("/api//autoboss/<key>", "/list;key=<key>") can carry one
+// anywhere.
+constexpr std::size_t kKeyDigits = 32;
+
+bool IsHexDigit(char character) { return std::isxdigit(static_cast<unsigned char>(character)); }
 
 std::string PercentDecoded(std::string_view text) {
   return QByteArray::fromPercentEncoding(
@@ -57,6 +65,41 @@ std::string MaskedQuery(std::string_view query) {
   }
 }
 
+// How many characters the hexadecimal digit at `at` takes as written: 1 for a plain digit, 3 for
+// a percent-encoded one, 0 when there is no digit there.
+std::size_t HexDigitLength(std::string_view text, std::size_t at) {
+  if (IsHexDigit(text[at])) return 1;
+  if (text[at] != '%' || at + 2 >= text.size() || !IsHexDigit(text[at + 1]) ||
+      !IsHexDigit(text[at + 2])) {
+    return 0;
+  }
+  unsigned int decoded = 0;
+  std::from_chars(text.data() + at + 1, text.data() + at + 3, decoded, 16);
+  return IsHexDigit(static_cast<char>(decoded)) ? 3 : 0;
+}
+
+// Every run of at least kKeyDigits hexadecimal digits becomes the mask.
+std::string MaskedKeyShapes(std::string_view text) {
+  std::string masked;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = at;
+    std::size_t digits = 0;
+    for (std::size_t length = 0; end < text.size() && (length = HexDigitLength(text, end)) > 0;
+         end += length) {
+      ++digits;
+    }
+    if (digits >= kKeyDigits) {
+      masked += kMask;
+    } else {
+      end = std::max(end, at + 1);
+      masked.append(text.substr(at, end - at));
+    }
+    at = end;
+  }
+  return masked;
+}
+
 }  // namespace
 
 std::string MaskedAddress(std::string_view address) {
@@ -70,7 +113,7 @@ std::string MaskedAddress(std::string_view address) {
     masked += MaskedQuery(address.substr(queryStart + 1, fragmentStart - queryStart - 1));
   }
   masked.append(address.substr(fragmentStart));
-  return masked;
+  return MaskedKeyShapes(masked);
 }
 
 }  // namespace vintra

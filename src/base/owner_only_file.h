@@ -11,11 +11,17 @@ namespace vintra {
 inline constexpr QFileDevice::Permissions kOwnerOnly =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// Replaces the file with the bytes, owner-only, creating its folder when needed. The bytes go to a
-// temporary file in the same folder, made owner-only before anything is written to it, which is
-// renamed over the target only once it is complete: whatever happens meanwhile, the target is the
-// old file or the new one, never a cut one. A folder or file that cannot be written raises
-// FileError.
+// Makes the folder owner-only (0700): folders that are missing on the way are made so from the
+// start, and the folder itself is narrowed when an earlier run left it wider. Vintra's folders
+// hold accounts and keys, and even their file names tell who plays. False when the folder cannot
+// be made; where the file system keeps no rights there is nothing to narrow.
+bool MakeOwnerOnlyFolder(const QString& folder);
+
+// Replaces the file with the bytes, owner-only, making its folder owner-only (MakeOwnerOnlyFolder).
+// The bytes go to a temporary file in the same folder, made owner-only before anything is written
+// to it, which is renamed over the target only once it is complete: whatever happens meanwhile, the
+// target is the old file or the new one, never a cut one. A folder or file that cannot be written
+// raises FileError.
 void ReplaceOwnerOnlyFile(const QString& path, const QByteArray& content);
 
 // Opens the file for appending, creating it owner-only when missing and taking every other right

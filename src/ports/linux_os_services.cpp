@@ -8,7 +8,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -23,26 +22,29 @@ namespace {
 
 constexpr qsizetype kMaxUserNameLength = 1024;
 
-// A machine id file holds 32 hexadecimal digits and a line end; anything else is not one. Gives
-// the id's 16 bytes, or nothing.
-std::optional<QByteArray> readMachineIdFile(const QString& path) {
+// A file of random bytes Vintra keeps holds their hexadecimal digits and a line end, as
+// /etc/machine-id does; anything else is not one. Gives the bytes, or nothing.
+std::optional<QByteArray> readRandomIdFile(const QString& path, int bytes) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray digits = file.read(64).trimmed();
-  static const QRegularExpression machineId("^[0-9A-Fa-f]{32}$");
-  if (!machineId.match(QString::fromLatin1(digits)).hasMatch()) return std::nullopt;
+  const QByteArray digits = file.read(4 * bytes).trimmed();
+  const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{%1}$").arg(2 * bytes));
+  if (!hex.match(QString::fromLatin1(digits)).hasMatch()) return std::nullopt;
   return QByteArray::fromHex(digits);
 }
 
-// The machine id kept in the file, or a new random one written there first. One lock keeps two
-// threads from making two different ids.
-QByteArray keptMachineId(const QString& path) {
+constexpr int kMachineIdBytes = 16;
+constexpr int kDeviceSecretBytes = 32;
+
+// The random bytes kept in the file, or new ones written there first, owner-only. One lock keeps
+// two threads from making two different values.
+QByteArray keptRandomBytes(const QString& path, int bytes) {
   static std::mutex lock;
   const std::lock_guard guard(lock);
-  if (const std::optional<QByteArray> kept = readMachineIdFile(path)) return *kept;
-  std::array<quint32, 4> random{};
-  QRandomGenerator::system()->fillRange(random.data(), random.size());
-  const QByteArray made(reinterpret_cast<const char*>(random.data()), sizeof random);
+  if (const std::optional<QByteArray> kept = readRandomIdFile(path, bytes)) return *kept;
+  std::vector<quint32> random(static_cast<std::size_t>(bytes) / sizeof(quint32));
+  QRandomGenerator::system()->fillRange(random.data(), static_cast<qsizetype>(random.size()));
+  const QByteArray made(reinterpret_cast<const char*>(random.data()), bytes);
   try {
     ReplaceOwnerOnlyFile(path, made.toHex() + '\n');
   } catch (const FileError& error) {
@@ -79,28 +81,34 @@ QString LinuxOsServices::documentsFolder() const {
 }
 
 QString LinuxOsServices::deviceId() const {
-  std::call_once(deviceIdOnce_, [this] { deviceId_ = DeviceIdFromMachineId(machineId()); });
+  std::call_once(deviceIdOnce_, [this] {
+    const QByteArray secret =
+        keptRandomBytes(dataFolder() + u'/' + kDeviceSecretFileName, kDeviceSecretBytes);
+    deviceId_ = DeviceIdFromMachineAndUser(machineId(), secret);
+  });
   return deviceId_;
 }
 
-QString LinuxOsServices::formerDeviceId() const {
+QStringList LinuxOsServices::formerDeviceIds() const {
+  const std::optional<QByteArray> systemId = systemMachineId();
   const QString digits =
-      QString::fromLatin1(systemMachineId().value_or(QByteArray(16, '\0')).toHex().toUpper());
-  return QStringLiteral("%1-%2-%3-%4-%5")
-      .arg(digits.mid(0, 8), digits.mid(8, 4), digits.mid(12, 4), digits.mid(16, 4),
-           digits.mid(20, 12));
+      QString::fromLatin1(systemId.value_or(QByteArray(kMachineIdBytes, '\0')).toHex().toUpper());
+  const QString rawId = QStringLiteral("%1-%2-%3-%4-%5")
+                            .arg(digits.mid(0, 8), digits.mid(8, 4), digits.mid(12, 4),
+                                 digits.mid(16, 4), digits.mid(20, 12));
+  return {DeviceIdFromMachineId(machineId()), rawId};
 }
 
 std::optional<QByteArray> LinuxOsServices::systemMachineId() const {
   for (const QString& path : machineIdFiles_) {
-    if (const std::optional<QByteArray> id = readMachineIdFile(path)) return id;
+    if (const std::optional<QByteArray> id = readRandomIdFile(path, kMachineIdBytes)) return id;
   }
   return std::nullopt;
 }
 
 QByteArray LinuxOsServices::machineId() const {
   if (const std::optional<QByteArray> id = systemMachineId()) return *id;
-  return keptMachineId(dataFolder() + u'/' + kKeptMachineIdFileName);
+  return keptRandomBytes(dataFolder() + u'/' + kKeptMachineIdFileName, kMachineIdBytes);
 }
 
 QString LinuxOsServices::userName() const {

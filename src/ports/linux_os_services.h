@@ -12,6 +12,9 @@ namespace vintra {
 // The file in the data folder that keeps a machine id of Vintra's own making for a machine that
 // has none readable: 32 hexadecimal digits and a line end, as in /etc/machine-id.
 inline constexpr QLatin1String kKeptMachineIdFileName("machine-id");
+// The file in the data folder that keeps the user's device secret: 64 hexadecimal digits (32
+// random bytes) and a line end, owner-only.
+inline constexpr QLatin1String kDeviceSecretFileName("device-secret");
 
 // Data under $XDG_DATA_HOME (default ~/.local/share), the device id derived from /etc/machine-id.
 class LinuxOsServices : public OsServices {
@@ -22,13 +25,17 @@ class LinuxOsServices : public OsServices {
 
   QString dataFolder() const override;
   QString documentsFolder() const override;
-  // DeviceIdFromMachineId (device_id.h) of the first readable machine id (32 hexadecimal digits).
-  // A machine without one gets a random machine id, made once and kept owner-only in the data
-  // folder (kKeptMachineIdFileName), so it keeps its device id from run to run; when it cannot be
-  // kept the id holds for this run only. Worked out on the first call, the same afterwards.
+  // DeviceIdFromMachineAndUser (device_id.h) of the first readable machine id (32 hexadecimal
+  // digits) and the user's device secret. The secret is made once and kept owner-only in the data
+  // folder (kDeviceSecretFileName). A machine without a machine id gets a random one, made once and
+  // kept the same way (kKeptMachineIdFileName). Either keeps the device id from run to run; when
+  // one cannot be kept the id holds for this run only. Worked out on the first call, the same
+  // afterwards.
   QString deviceId() const override;
-  // The first readable machine id as an upper-case GUID, else the all-zero GUID.
-  QString formerDeviceId() const override;
+  // The ids earlier versions gave this machine: its machine id derived alone
+  // (DeviceIdFromMachineId), and the raw first readable machine id as an upper-case GUID, else
+  // the all-zero GUID.
+  QStringList formerDeviceIds() const override;
   // The effective user's login name, else $USER, else "unknown"; at most 1024 characters.
   QString userName() const override;
 

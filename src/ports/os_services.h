@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace vintra {
@@ -15,14 +16,13 @@ class OsServices {
   virtual QString dataFolder() const = 0;
   // The user's Documents folder.
   virtual QString documentsFolder() const = 0;
-  // The machine's device id as a 36-character upper-case GUID without braces: the same on every
-  // run, Vintra's own (no other program derives the same one), and revealing nothing of the
-  // machine's raw ids.
+  // The device id of this machine and user as a 36-character upper-case GUID without braces: the
+  // same on every run, Vintra's own (no other program derives the same one), revealing nothing of
+  // the machine's raw ids, and out of reach of the machine's other users.
   virtual QString deviceId() const = 0;
-  // The id earlier versions of Vintra gave this machine (its raw machine id as a GUID, or the
-  // all-zero GUID without one): data written under it is still this machine's. Empty when there
-  // is none to recognise.
-  virtual QString formerDeviceId() const { return {}; }
+  // The ids earlier versions of Vintra gave this machine: data written under one of them is still
+  // this machine's and this user's. Empty when there are none to recognise.
+  virtual QStringList formerDeviceIds() const { return {}; }
   // The login name of the user who runs the process, or a fixed placeholder.
   virtual QString userName() const = 0;
 };

@@ -1,10 +1,9 @@
 #include "remote/game_resource_update.h"
 
+#include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 #include <exception>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "base/error.h"
 #include "base/log.h"
@@ -12,6 +11,7 @@
 #include "codec/md5.h"
 #include "net/file_download.h"
 #include "storage/data_paths.h"
+#include "storage/resource_folder.h"
 #include "storage/resource_path.h"
 
 namespace vintra {
@@ -47,28 +47,19 @@ QString Describe(const std::exception& error) {
   return QString::fromStdString(own->typeName()) + QStringLiteral(": ") + own->message();
 }
 
-std::filesystem::path FileSystemPath(const QString& path) {
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-// Downloads into a temporary file beside the target and moves it into place (one rename, so the
-// target is always either the old file or the complete new one) only when its digest is the
-// expected one. Whatever goes wrong, the old file stays and the temporary file is removed.
-void DownloadAndInstall(const ResourceEntry& entry, const QString& target,
+// Downloads into a new file beside the target and moves it into place (one rename, so the target
+// is always either the old file or the complete new one) only when its digest is the expected
+// one. Whatever goes wrong, the old file stays and the downloaded file is removed.
+void DownloadAndInstall(const ResourceEntry& entry, const QString& target, ResourceFolder& folder,
                         const ReportBytes& report) {
-  QTemporaryFile download(target + QStringLiteral(".XXXXXX.download"));
-  if (!download.open()) {
-    VtLogFormat(QStringLiteral("Cannot create a file beside \"%s\": %s"), target,
-                download.errorString());
-    return;
-  }
+  QFile& download = folder.createDownload();
   const long status = DownloadToFile(entry.url, download, report);
   if (status >= 400) {
     VtLogFormat(QStringLiteral("\"%s\" answered with HTTP status %d"), entry.url, status);
   }
   if (!download.seek(0)) {
-    throw FileError(
-        QStringLiteral("Cannot read back %1: %2").arg(download.fileName(), download.errorString()));
+    throw FileError(QStringLiteral("Cannot read back the download of %1: %2")
+                        .arg(target, download.errorString()));
   }
   const QString downloaded = Md5Stream(download);
   const QString expected = entry.hash.toLower();
@@ -77,35 +68,58 @@ void DownloadAndInstall(const ResourceEntry& entry, const QString& target,
                 target, downloaded, expected);
     return;
   }
-  download.close();
-  std::error_code error;
-  std::filesystem::rename(FileSystemPath(download.fileName()), FileSystemPath(target), error);
-  if (error) {
-    VtLogFormat(QStringLiteral("Cannot install \"%s\": %s"), target,
-                QString::fromStdString(error.message()));
-    return;
+  folder.install();
+}
+
+// Where an element's file goes: its path, and its folder reached below Vintra's folder without
+// following links. A folder that does not exist yet leaves `folder` empty and says why.
+struct ResourceTarget {
+  QString path;
+  std::optional<ResourceFolder> folder;
+  QString missingFolder;
+};
+
+// Nothing when the name does not lead to a file of its own inside Vintra's folder.
+std::optional<ResourceTarget> TargetOf(const QString& vintraFolder, const QString& name) {
+  const std::optional<QString> path = ResourcePath(vintraFolder, name);
+  if (!path) return std::nullopt;
+  ResourceTarget target{*path, std::nullopt, QString()};
+  try {
+    target.folder = ResourceFolder::open(vintraFolder, QDir(vintraFolder).relativeFilePath(*path));
+    if (!target.folder) return std::nullopt;
+  } catch (const FileError& missing) {
+    target.missingFolder = missing.message();
   }
-  download.setAutoRemove(false);  // it is the target now
+  return target;
+}
+
+QString DigestOf(const ResourceTarget& target) {
+  return target.folder ? target.folder->md5() : QString::fromLatin1(kMd5FileNotFound);
 }
 
 void UpdateElement(const Json& element, const QString& vintraFolder, const ReportBytes& report) {
   const ResourceEntry entry = ReadEntry(element);
-  const std::optional<QString> target = ResourcePath(vintraFolder, entry.name);
+  std::optional<ResourceTarget> target = TargetOf(vintraFolder, entry.name);
   if (!target) {
     VtLogFormat(QStringLiteral("Refused resource \"%s\": it does not name a file inside \"%s\""),
                 entry.name, vintraFolder);
     return;
   }
-  if (Md5File(*target).toLower() == entry.hash.toLower()) return;
+  if (DigestOf(*target).toLower() == entry.hash.toLower()) return;
 
   VtLogFormat(QStringLiteral("Begin update \"%s\" localize at \"%s\" with url \"%s\""), entry.name,
-              *target, entry.url);
-  try {
-    DownloadAndInstall(entry, *target, report);
-  } catch (const Error& error) {
-    VtLog(Describe(error));
+              target->path, entry.url);
+  if (!target->folder) {
+    VtLogFormat(QStringLiteral("Cannot create a file beside \"%s\": %s"), target->path,
+                target->missingFolder);
+  } else {
+    try {
+      DownloadAndInstall(entry, target->path, *target->folder, report);
+    } catch (const Error& error) {
+      VtLog(Describe(error));
+    }
   }
-  VtLog(Md5File(*target));
+  VtLog(DigestOf(*target));
 }
 
 }  // namespace

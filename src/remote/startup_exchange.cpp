@@ -1,6 +1,7 @@
 #include "remote/startup_exchange.h"
 
 #include <exception>
+#include <optional>
 
 #include "base/client_version.h"
 #include "base/error.h"
@@ -12,6 +13,7 @@
 #include "ports/os_services.h"
 #include "remote/game_resource_update.h"
 #include "remote/post_envelope.h"
+#include "remote/service_data_move.h"
 
 namespace vintra {
 
@@ -78,17 +80,21 @@ bool NewestVersionAccepted(const TResourceManager& resources) {
 }
 
 // The data file belongs to the machine that wrote it; another machine's data starts afresh. Data
-// an earlier Vintra wrote here under the machine's former device id is kept and takes the new one.
-void LoadLocalData(TResourceManager& resources) {
+// an earlier Vintra wrote here under one of the machine's former device ids is kept and takes the
+// new one.
+// Gives the former device id whose data was kept, if any.
+std::optional<QString> LoadLocalData(TResourceManager& resources) {
   resources.Load();
   const QString owner = resources.ToolConfig()->DeviceID();
-  if (owner == osServices().deviceId()) return;
-  if (!owner.isEmpty() && owner == osServices().formerDeviceId()) {
+  if (owner == osServices().deviceId()) return std::nullopt;
+  const bool formerId = !owner.isEmpty() && osServices().formerDeviceIds().contains(owner);
+  if (formerId) {
     resources.AdoptData();
   } else {
     resources.ResetData();
   }
   resources.Save();
+  return formerId ? std::optional<QString>(owner) : std::nullopt;
 }
 
 void EstablishSession(const SessionAnswer& read, TResourceManager& resources,
@@ -106,9 +112,10 @@ bool IsAcceptedClientVersion(const std::string& newestVersion) {
   return newestVersion == kClientVersion || newestVersion == kPreviousClientVersion;
 }
 
-ServiceEnvelope SetupEnvelope() {
+ServiceEnvelope SetupEnvelope() { return SetupEnvelope(osServices().deviceId()); }
+
+ServiceEnvelope SetupEnvelope(const QString& deviceId) {
   const QString userName = osServices().userName();
-  const QString deviceId = osServices().deviceId();
   const QString sessionId = SessionId();
   ServiceEnvelope envelope;
   envelope.checksumParts = {userName, deviceId, sessionId};
@@ -127,7 +134,9 @@ StartupOutcome RunStartupExchange(TResourceManager& resources, TRemoteResourceMa
     const SessionAnswer session = ReadSession(answer);
     if (!NewestVersionAccepted(resources)) return StartupUpdateRequired{};
     VtLog(QStringLiteral("csdscsdc"));
-    LoadLocalData(resources);
+    if (const std::optional<QString> formerId = LoadLocalData(resources)) {
+      MoveServiceData(*formerId, session.session.key);
+    }
     EstablishSession(session, resources, remote);
     return StartupGoOn{};
   } catch (const HttpTransportError& error) {

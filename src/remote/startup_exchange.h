@@ -32,8 +32,9 @@ using StartupOutcome = std::variant<StartupGoOn, StartupUpdateRequired, StartupF
 bool IsAcceptedClientVersion(const std::string& newestVersion);
 
 // The "/api/setup" envelope: checksum over the user name, the device id and this run's session
-// id; body deviceId, deviceUsername, sessionId, version.
+// id; body deviceId, deviceUsername, sessionId, version. Without a device id, this machine's.
 ServiceEnvelope SetupEnvelope();
+ServiceEnvelope SetupEnvelope(const QString& deviceId);
 
 // The start-up exchange with Vintra's service, run on a pool task while the splash shows:
 //  1. posts the setup envelope and deciphers the answer under the start-up answer pair;
@@ -43,7 +44,8 @@ ServiceEnvelope SetupEnvelope();
 //  4. applies the version rule: the newest version the service names must be accepted, compared
 //     exactly, else the outcome is UpdateRequired and nothing more happens;
 //  5. logs "csdscsdc", loads the data file, and resets and saves it when it belongs to another
-//     device;
+//     device; data of one of this machine's former device ids is kept instead, takes the new id,
+//     and what the service keeps for the former id moves to the new key (MoveServiceData);
 //  6. establishes the session: the key and dashboard values on `remote`, the resource list and
 //     the ui and api objects on `resources`, then starts the game resource update.
 // The session is read before the version rule, so a malformed answer is a failure whatever

@@ -1,10 +1,9 @@
 #include "storage/account_config.h"
 
-#include <QDir>
-
 #include "base/error.h"
 #include "base/log.h"
 #include "base/messages.h"
+#include "base/owner_only_file.h"
 #include "base/settings.h"
 #include "base/threads.h"
 #include "codec/ascii_json.h"
@@ -35,7 +34,7 @@ QString EncodedAccountName(const QString& username) {
 
 std::shared_ptr<TAccountConfig> TAccountConfig::Load(const QString& username) {
   const QString path = AccountFilePath(EncodedAccountName(username));
-  QDir().mkpath(AccountsFolder());
+  MakeOwnerOnlyFolder(AccountsFolder());
   try {
     const std::optional<QString> text = ReadEncipheredFile(path, Settings::instance().dataPair());
     return text ? FromJsonText(*text) : NewAccount(username);

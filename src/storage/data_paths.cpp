@@ -18,6 +18,9 @@ constexpr QLatin1String kDataBackupFileName("Data_Backup_221018.vt");
 constexpr QLatin1String kAccountsFolderName("Configs");
 constexpr QLatin1String kBrowserProfileFolderName("EBWebView");
 constexpr QLatin1String kBrowserCacheFolderName("cache");
+// The web engine keeps its own files (the default profile's) in the application's data folder,
+// which is Vintra's folder.
+constexpr QLatin1String kWebEngineFolderName("QtWebEngine");
 constexpr QLatin1String kGameMovieFileName("proxyv2.bin");
 constexpr QLatin1String kLogFilePrefix("logs-");
 constexpr QLatin1String kLogFileSuffix(".txt");
@@ -62,7 +65,8 @@ QString LogFileName(const QString& sessionId) {
 bool IsVintraOwnName(const QString& name) {
   const QLatin1String ownNames[] = {kDataFileName,           kDataBackupFileName,
                                     kAccountsFolderName,     kBrowserProfileFolderName,
-                                    kBrowserCacheFolderName, kKeptMachineIdFileName};
+                                    kBrowserCacheFolderName, kWebEngineFolderName,
+                                    kKeptMachineIdFileName,  kDeviceSecretFileName};
   const bool isOwnName = std::any_of(std::begin(ownNames), std::end(ownNames), [&](auto own) {
     return name.compare(own, Qt::CaseInsensitive) == 0;
   });

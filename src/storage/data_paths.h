@@ -25,9 +25,9 @@ QString GameMoviePath();
 QString LogFileName(const QString& sessionId);
 
 // Whether a name directly inside Vintra's folder is one of Vintra's own files or folders: the data
-// file and its backup, the accounts folder, the browser's two folders, the machine id kept for a
-// machine without one, or a log file ("logs-*.txt"). Letter case is ignored, since the folder may
-// sit on a file system that ignores it.
+// file and its backup, the accounts folder, the browser's two folders, the web engine's own folder,
+// the machine id kept for a machine without one, the device secret, or a log file ("logs-*.txt").
+// Letter case is ignored, since the folder may sit on a file system that ignores it.
 bool IsVintraOwnName(const QString& name);
 
 }  // namespace vintra

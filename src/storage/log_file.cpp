@@ -1,6 +1,5 @@
 #include "storage/log_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <exception>
 
@@ -19,7 +18,7 @@ namespace {
 // failure drops the entry.
 void AppendToLogFile(const QString& content) {
   try {
-    if (!QDir().mkpath(osServices().dataFolder())) {
+    if (!MakeOwnerOnlyFolder(osServices().dataFolder())) {
       return;
     }
     QFile file(LogFilePath());

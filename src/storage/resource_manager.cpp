@@ -41,7 +41,7 @@ void TResourceManager::Load() {
 }
 
 void TResourceManager::TransferData() {
-  QDir().mkpath(VintraFolder());
+  MakeOwnerOnlyFolder(VintraFolder());
   std::shared_ptr<TToolConfig> loaded;
   try {
     const std::optional<QString> text =

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QStringList>
+#include <algorithm>
 
 #include "storage/data_paths.h"
 
@@ -13,9 +14,17 @@ bool StartsWithDriveLetter(const QString& name) {
   return name.size() >= 2 && name[1] == u':' && name[0].isLetter() && name[0].unicode() < 0x80;
 }
 
+// NUL would cut the name where the system reads it, and no resource needs any other control
+// character.
+bool HasControlCharacter(const QString& name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](QChar character) { return character.category() == QChar::Other_Control; });
+}
+
 }  // namespace
 
 std::optional<QString> ResourcePath(const QString& vintraFolder, const QString& name) {
+  if (HasControlCharacter(name)) return std::nullopt;
   QString relative = name;
   relative.replace(u'\\', u'/');
   // A single leading "\" means "inside the folder"; a leading "/" or "\\" is a path of its own.

@@ -43,7 +43,18 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"/x/api/autoboss/0123abcd", "/x/api/autoboss/0123abcd"},
         MaskCase{"https://h/clientui/hybrid/index.html?t=45000",
                  "https://h/clientui/hybrid/index.html?t=45000"},
-        MaskCase{"https://h", "https://h"}, MaskCase{"", ""}));
+        MaskCase{"https://h", "https://h"}, MaskCase{"", ""},
+        // Key-shaped values (32 hexadecimal digits or more) wherever they stand, plain or
+        // percent-encoded; shorter runs stay.
+        MaskCase{"/api//autoboss/0123456789abcdef0123456789ABCDEF", "/api//autoboss/{key}"},
+        MaskCase{"/api/zusername/list;key=0123456789abcdef0123456789abcdef",
+                 "/api/zusername/list;key={key}"},
+        MaskCase{"/x0123456789abcdef0123456789abcdef0y?t=1", "/x{key}y?t=1"},
+        MaskCase{"/a?t=%30123456789abcdef0123456789abcde%66", "/a?t={key}"},
+        MaskCase{"/a#0123456789abcdef0123456789abcdef", "/a#{key}"},
+        MaskCase{"/r/0123456789abcdef0123456789abcde.bin",
+                 "/r/0123456789abcdef0123456789abcde.bin"},
+        MaskCase{"/a%2F%zz%3", "/a%2F%zz%3"}));
 
 }  // namespace
 }  // namespace vintra

@@ -16,6 +16,29 @@ QByteArray Content(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+TEST(OwnerOnlyFileTest, FoldersAreMadeOwnerOnlyAndNarrowedButTheFoldersAboveAreLeftAlone) {
+  const ScopedUmask permissive(000);
+  QTemporaryDir root;
+  ASSERT_TRUE(SetPermissionBits(root.path(), 0755));
+  const QString above = root.filePath("above");
+  ASSERT_TRUE(QDir().mkpath(above));
+  ASSERT_TRUE(SetPermissionBits(above, 0755));
+
+  EXPECT_TRUE(MakeOwnerOnlyFolder(above + "/new/deeper"));
+  EXPECT_EQ(PermissionBits(above + "/new"), 0700) << "made on the way";
+  EXPECT_EQ(PermissionBits(above + "/new/deeper"), 0700);
+  EXPECT_EQ(PermissionBits(above), 0755) << "not Vintra's to narrow";
+
+  ASSERT_TRUE(SetPermissionBits(above + "/new/deeper", 0777));
+  EXPECT_TRUE(MakeOwnerOnlyFolder(above + "/new/deeper"));
+  EXPECT_EQ(PermissionBits(above + "/new/deeper"), 0700) << "left wider by an earlier run";
+
+  QFile file(root.filePath("file"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  EXPECT_FALSE(MakeOwnerOnlyFolder(root.filePath("file")));
+  EXPECT_FALSE(MakeOwnerOnlyFolder(root.filePath("file/below")));
+}
+
 TEST(OwnerOnlyFileTest, WrittenFilesAreOwnerOnlyWhateverTheUmaskAndTheOldFilesRights) {
   struct Case {
     mode_t umask;

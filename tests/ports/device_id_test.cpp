@@ -32,5 +32,23 @@ TEST(DeviceIdTest, IsAStableVersion4GuidThatDiffersFromTheMachineIdAndBetweenMac
   EXPECT_NE(QString(id).remove(u'-'), QString::fromLatin1(machine.toHex().toUpper()));
 }
 
+TEST(DeviceIdTest, WithTheUsersSecretItIsAnotherStableGuidForEachSecret) {
+  const QByteArray machine = QByteArray::fromHex("3d1219c7c4c5404aaa1f6d2a48adfda4");
+  const QByteArray secret(32, '\x5a');
+  const QByteArray otherSecret(32, '\x5b');
+  const QString id = DeviceIdFromMachineAndUser(machine, secret);
+
+  static const QRegularExpression version4Guid(
+      "^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$");
+  EXPECT_TRUE(version4Guid.match(id).hasMatch()) << id.toStdString();
+  EXPECT_EQ(DeviceIdFromMachineAndUser(machine, secret), id);
+  EXPECT_NE(DeviceIdFromMachineAndUser(machine, otherSecret), id) << "another user";
+  EXPECT_NE(
+      DeviceIdFromMachineAndUser(QByteArray::fromHex("3d1219c7c4c5404aaa1f6d2a48adfda5"), secret),
+      id)
+      << "another machine";
+  EXPECT_NE(DeviceIdFromMachineId(machine), id) << "what anyone on the machine can work out";
+}
+
 }  // namespace
 }  // namespace vintra

@@ -57,15 +57,61 @@ TEST(LinuxOsServicesTest, DataFolderDefaultsToLocalShareInHome) {
   EXPECT_EQ(LinuxOsServices().dataFolder(), QDir::homePath() + "/.local/share/Vintra");
 }
 
+// The 32 bytes of the device secret kept in the data folder; empty when there is none.
+QByteArray KeptSecret(const QString& dataFolder) {
+  return QByteArray::fromHex(ReadKeptMachineId(dataFolder + '/' + kDeviceSecretFileName));
+}
+
 TEST(LinuxOsServicesTest, DeviceIdIsDerivedFromThisMachinesIdNotTheIdItself) {
   QFile machineId("/etc/machine-id");
   if (!machineId.open(QIODevice::ReadOnly)) GTEST_SKIP() << "this machine has no machine id";
   const QByteArray digits = machineId.readAll().trimmed();
+  QTemporaryDir dataHome;
+  ScopedEnvironmentVariable variable("XDG_DATA_HOME", dataHome.path().toUtf8());
 
-  const QString deviceId = LinuxOsServices().deviceId();
+  const LinuxOsServices services;
+  const QString deviceId = services.deviceId();
   EXPECT_TRUE(isGuid(deviceId)) << deviceId.toStdString();
-  EXPECT_EQ(deviceId, DeviceIdFromMachineId(QByteArray::fromHex(digits)));
+  EXPECT_EQ(deviceId, DeviceIdFromMachineAndUser(QByteArray::fromHex(digits),
+                                                 KeptSecret(services.dataFolder())));
   EXPECT_NE(QString(deviceId).remove('-'), QString::fromLatin1(digits.toUpper()));
+}
+
+// Anyone on the machine can read its machine id; the device id also needs the user's secret,
+// which only the user can read.
+TEST(LinuxOsServicesTest, DeviceIdNeedsTheUsersOwnerOnlySecret) {
+  QTemporaryDir folder;
+  const QString machineIdFile = folder.filePath("machine-id");
+  {
+    QFile file(machineIdFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0123abcd456789ef0123456789abcdef\n");
+  }
+  const QByteArray machineId = QByteArray::fromHex("0123abcd456789ef0123456789abcdef");
+  const ScopedUmask mask(000);
+  QTemporaryDir firstUser;
+  QTemporaryDir secondUser;
+  struct Run {
+    QString deviceId;
+    QString dataFolder;
+    QStringList formerDeviceIds;
+  };
+  const auto runAs = [&](const QTemporaryDir& dataHome) {
+    ScopedEnvironmentVariable variable("XDG_DATA_HOME", dataHome.path().toUtf8());
+    const LinuxOsServices services({machineIdFile});
+    return Run{services.deviceId(), services.dataFolder(), services.formerDeviceIds()};
+  };
+  const Run first = runAs(firstUser);
+
+  EXPECT_NE(first.deviceId, DeviceIdFromMachineId(machineId)) << "what anyone can work out";
+  EXPECT_EQ(runAs(firstUser).deviceId, first.deviceId) << "the next run of the same user";
+  EXPECT_NE(runAs(secondUser).deviceId, first.deviceId) << "another user of the machine";
+  EXPECT_EQ(PermissionBits(first.dataFolder + '/' + kDeviceSecretFileName), 0600);
+  EXPECT_EQ(KeptSecret(first.dataFolder).size(), 32);
+  EXPECT_EQ(DeviceIdFromMachineAndUser(machineId, KeptSecret(first.dataFolder)), first.deviceId);
+  // Data of the earlier derivations is still recognised as this machine's.
+  EXPECT_EQ(first.formerDeviceIds, QStringList({DeviceIdFromMachineId(machineId),
+                                                "0123ABCD-4567-89EF-0123-456789ABCDEF"}));
 }
 
 // Which machine id file wins, for files that are missing, valid or damaged.
@@ -94,13 +140,18 @@ TEST_P(MachineIdFallbackTest, PicksTheFirstValidFile) {
 
   const QString deviceId = services.deviceId();
 
-  const QByteArray machineId = GetParam().winner ? *GetParam().winner : ReadKeptMachineId(keptFile);
-  EXPECT_EQ(deviceId, DeviceIdFromMachineId(QByteArray::fromHex(machineId)));
+  const QByteArray machineId =
+      QByteArray::fromHex(GetParam().winner ? *GetParam().winner : ReadKeptMachineId(keptFile));
+  EXPECT_EQ(deviceId, DeviceIdFromMachineAndUser(machineId, KeptSecret(services.dataFolder())));
   EXPECT_EQ(QFile::exists(keptFile), !GetParam().winner);
-  // Earlier versions used the raw id, and the all-zero id when there was none.
-  const QByteArray former = GetParam().winner ? GetParam().winner->toUpper() : QByteArray(32, '0');
-  EXPECT_EQ(QString(services.formerDeviceId()).remove('-'), QString::fromLatin1(former));
-  EXPECT_TRUE(isGuid(services.formerDeviceId()));
+  // Earlier versions derived the id from the machine id alone, and before that used the raw id,
+  // or the all-zero id when there was none.
+  const QStringList former = services.formerDeviceIds();
+  ASSERT_EQ(former.size(), 2);
+  EXPECT_EQ(former[0], DeviceIdFromMachineId(machineId));
+  const QByteArray raw = GetParam().winner ? GetParam().winner->toUpper() : QByteArray(32, '0');
+  EXPECT_EQ(QString(former[1]).remove('-'), QString::fromLatin1(raw));
+  EXPECT_TRUE(isGuid(former[1]));
 }
 
 const QByteArray kFirst = "0123abcd456789ef0123456789abcdef";
@@ -137,7 +188,10 @@ TEST(LinuxOsServicesTest, WithoutAMachineIdTheKeptIdHoldsForItsDataFolderOnly) {
   EXPECT_NE(deviceIdWithDataHome(second), id) << "another data folder";
   const QString keptFile = first.filePath("Vintra/") + kKeptMachineIdFileName;
   EXPECT_EQ(PermissionBits(keptFile), 0600);
-  EXPECT_EQ(DeviceIdFromMachineId(QByteArray::fromHex(ReadKeptMachineId(keptFile))), id);
+  ScopedEnvironmentVariable variable("XDG_DATA_HOME", first.path().toUtf8());
+  EXPECT_EQ(DeviceIdFromMachineAndUser(QByteArray::fromHex(ReadKeptMachineId(keptFile)),
+                                       KeptSecret(LinuxOsServices(noMachineId).dataFolder())),
+            id);
 }
 
 TEST(LinuxOsServicesTest, AnIdThatCannotBeKeptStillHoldsForTheRun) {

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "codec/md5.h"
 #include "storage/resource_manager.h"
@@ -231,7 +233,8 @@ TEST_F(GameResourceUpdateTest, NamesOfVintrasOwnFilesAreRefusedAndTheFilesKept) 
                              "machine-id",
                              "LOGS-0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.txt",
                              "EBWebView\\Default\\Cookies",
-                             "cache/index"};
+                             "cache/index",
+                             "QtWebEngine\\Default\\user_prefs.json"};
   Json list = Json::array();
   for (const QString& name : names) list.push_back(Entry(name, kNew, server_.url("/evil")));
 
@@ -239,6 +242,63 @@ TEST_F(GameResourceUpdateTest, NamesOfVintrasOwnFilesAreRefusedAndTheFilesKept) 
 
   EXPECT_EQ(server_.requestCount("/evil"), 0);
   for (const QString& file : ownFiles) EXPECT_EQ(readFile(file), kOld) << file.toStdString();
+  const QStringList entries = LoggedEntries();
+  for (const QString& name : names) {
+    EXPECT_TRUE(entries.contains(
+        QStringLiteral("Refused resource \"%1\": it does not name a file inside \"%2\"")
+            .arg(name, folder())))
+        << name.toStdString();
+  }
+}
+
+TEST_F(GameResourceUpdateTest, NamesWithControlCharactersAreRefusedAndTheFilesTheyCutToKept) {
+  writeFile("Data.vt", kOld);
+  server_.serve("/evil", kNew.toStdString());
+  // Cut at the NUL, these would be "Data.vt" and "Configs".
+  const std::string names[] = {std::string("Data.vt\0x", 9), std::string("Configs\0x", 9),
+                               "game\x01.bin"};
+  Json list = Json::array();
+  for (const std::string& name : names) {
+    list.push_back({{"name", name},
+                    {"hash", Md5Bytes(kNew).toStdString()},
+                    {"url", server_.url("/evil").toStdString()}});
+  }
+
+  update(list);
+
+  EXPECT_EQ(server_.requestCount("/evil"), 0);
+  EXPECT_EQ(readFile("Data.vt"), kOld);
+  EXPECT_FALSE(QFileInfo::exists(pathOf("Configs")));
+  EXPECT_FALSE(QFileInfo::exists(pathOf("game")));
+}
+
+TEST_F(GameResourceUpdateTest, LinksOnTheWayOrAtTheEndAreRefusedAndNothingIsWrittenOutside) {
+  QTemporaryDir outside;
+  const QString outsideFile = outside.filePath("target.bin");
+  {
+    QFile file(outsideFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kOld);
+  }
+  ASSERT_TRUE(QDir().mkpath(pathOf("game")));
+  ASSERT_TRUE(QFile::link(outside.path(), pathOf("linked")));
+  ASSERT_TRUE(QFile::link(outside.path(), pathOf("game/linked")));
+  ASSERT_TRUE(QFile::link(outsideFile, pathOf("file.bin")));
+  server_.serve("/evil", kNew.toStdString());
+  server_.serve("/ok.bin", kNew.toStdString());
+  const QStringList names = {"linked/x.bin", "linked\\target.bin", "game/linked/x.bin", "file.bin"};
+  Json list = Json::array();
+  for (const QString& name : names) list.push_back(Entry(name, kNew, server_.url("/evil")));
+  list.push_back(Entry("game/ok.bin", kNew, server_.url("/ok.bin")));
+
+  update(list);
+
+  EXPECT_EQ(server_.requestCount("/evil"), 0);
+  EXPECT_EQ(readFile("game/ok.bin"), kNew);
+  EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"target.bin"});
+  QFile kept(outsideFile);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), kOld);
   const QStringList entries = LoggedEntries();
   for (const QString& name : names) {
     EXPECT_TRUE(entries.contains(

@@ -286,9 +286,9 @@ TEST_F(StartupExchangeTest, ADataFileOfAnotherDeviceIsResetAndSaved) {
             os_->deviceId().toStdString());
 }
 
-// Earlier versions named this machine by its raw machine id; their data stays this machine's.
+// Earlier versions named this machine otherwise; their data stays this machine's.
 TEST_F(StartupExchangeTest, ADataFileOfThisMachinesFormerDeviceIdKeepsItsAccountsAndTakesTheNewId) {
-  os_->setFormerDeviceId(kOtherDevice);
+  os_->setFormerDeviceIds({QStringLiteral("11111111-2222-4333-8444-555555555555"), kOtherDevice});
   writeDataFileOf(kOtherDevice);
 
   ASSERT_EQ(Describe(run()), "GoOn");

@@ -34,7 +34,9 @@ TEST(AccessLogTest, RequestsThatCarryKeysLeaveNoKeyInTheLog) {
   test::RunningService service(data.path());
   const std::string key = "0123456789abcdef0123456789abcdef";
   for (const char* method : {"GET", "HEAD"}) {
-    for (const std::string& path : {"/api/autoboss/" + key, "/api/zusername/list?key=" + key}) {
+    for (const std::string& path :
+         {"/api/autoboss/" + key, "/api/zusername/list?key=" + key, "/api//autoboss/" + key,
+          "/api/zusername/list;key=" + key, "/unknown/" + key + "/x"}) {
       test::TlsTestClient client(test::PortOf(service.origin()), std::chrono::seconds(10));
       client.send(std::string(method) + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
       EXPECT_NE(test::StatusOf(client.answerHead()), 0) << method << ' ' << path;

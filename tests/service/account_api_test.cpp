@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "remote/remote_resource_manager.h"
 #include "service/running_service.h"
@@ -54,6 +57,34 @@ TEST_F(AccountApiTest, AnAddBeyondTheAccountLimitIsRefusedWith409) {
   change(AccountChange::Remove, "an", key_);
   EXPECT_EQ(change(AccountChange::Add, "chi", key_).status, 200) << "a freed place takes a name";
   EXPECT_EQ(accounts(key_), QStringList({"bao", "chi"}));
+}
+
+// Adds that arrive together are counted one after the other: however they interleave, the list
+// never passes the limit, and every refused add is told so.
+TEST_F(AccountApiTest, ConcurrentAddsNeverPassTheAccountLimit) {
+  constexpr int kLimit = 3;
+  constexpr int kAdds = 24;
+  service_.store().setValue(ValueTable::Dashboard, "accountLimit", QString::number(kLimit));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::atomic<int> added = 0;
+    std::atomic<int> refused = 0;
+    {
+      std::vector<std::jthread> adds;
+      for (int index = 0; index < kAdds; ++index) {
+        adds.emplace_back([&, index] {
+          const int status =
+              change(AccountChange::Add, QStringLiteral("player%1").arg(index), key_).status;
+          ++(status == 200 ? added : refused);
+        });
+      }
+    }
+    const QStringList saved = accounts(key_);
+    EXPECT_EQ(saved.size(), kLimit) << saved.join(u' ').toStdString();
+    EXPECT_EQ(added, kLimit);
+    EXPECT_EQ(refused, kAdds - kLimit);
+    for (const QString& name : saved) change(AccountChange::Remove, name, key_);
+  }
 }
 
 TEST_F(AccountApiTest, TheLaunchersFireAndForgetCallsReachTheList) {

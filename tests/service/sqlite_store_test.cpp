@@ -66,8 +66,8 @@ TEST_F(SqliteStoreTest, ReopeningKeepsEverythingAndChangesNoVersion) {
   {
     SqliteStore store(path());
     key = store.keyForDevice(QStringLiteral("device"));
-    store.addAccount(key, QStringLiteral("an"));
-    store.saveBossConfig(key, {QStringLiteral("id"), QStringLiteral("name"), {"1", "2"}});
+    store.addAccount(key, QStringLiteral("an"), 20);
+    store.saveBossConfig(key, {QStringLiteral("id"), QStringLiteral("name"), {"1", "2"}}, 20);
     store.putServer({QStringLiteral("1"), QStringLiteral("Server"), true});
   }
   SqliteStore reopened(path());

@@ -15,6 +15,7 @@
 #include "base/threads.h"
 #include "codec/md5.h"
 #include "remote/game_resource_update.h"
+#include "storage/account_config.h"
 #include "storage/data_file_helpers.h"
 #include "storage/data_paths.h"
 #include "support/cli_runner.h"
@@ -54,6 +55,28 @@ TEST_F(ResourceManagerTest, FirstRunCreatesTheFolderKeepsTheFreshConfigurationAn
   EXPECT_EQ(manager_.ToolConfig(), before);
   EXPECT_EQ(before->DeviceID(), os_->deviceId());
   EXPECT_TRUE(QDir(VintraFolder()).isEmpty());
+}
+
+// Other users of the machine may neither look into Vintra's folder nor list the accounts folder,
+// whose file names are the accounts' names in hexadecimal.
+TEST_F(ResourceManagerTest, VintrasFoldersAreOwnerOnlyWhateverTheUmaskAndNarrowedWhenWider) {
+  const ScopedUmask permissive(000);
+  for (const bool earlierRun : {false, true}) {
+    SCOPED_TRACE(earlierRun ? "folders an earlier run left 0755" : "new folders");
+    ASSERT_TRUE(QDir(VintraFolder()).removeRecursively());
+    if (earlierRun) {
+      ASSERT_TRUE(QDir().mkpath(AccountsFolder()));
+      ASSERT_TRUE(SetPermissionBits(VintraFolder(), 0755));
+      ASSERT_TRUE(SetPermissionBits(AccountsFolder(), 0755));
+    }
+
+    manager_.Load();
+    TAccountConfig::Load(QStringLiteral("name"))->Save();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(PermissionBits(VintraFolder()), 0700);
+    EXPECT_EQ(PermissionBits(AccountsFolder()), 0700);
+  }
 }
 
 TEST_F(ResourceManagerTest, AnEmptyFirstLineKeepsTheConfiguration) {

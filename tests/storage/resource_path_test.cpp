@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace vintra {
 namespace {
 
@@ -62,8 +64,20 @@ TEST(ResourcePathTest, NamesLandingOnVintrasOwnFilesAreRefusedWhateverTheirCaseO
        {"Data.vt", "data.VT", "\\Data.vt", "./Data.vt", "Data_Backup_221018.vt", "Configs",
         "Configs/616263.vt", "\\configs\\616263.vt", "CONFIGS//x", "EBWebView/Default/Cookies",
         "\\ebwebview\\x", "cache", "Cache/index", "machine-id",
+        "QtWebEngine/Default/user_prefs.json", "\\qtwebengine\\x", "Device-Secret",
         "logs-0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9.txt", "LOGS-x.TXT"}) {
     EXPECT_FALSE(ResourcePath(kFolder, QString::fromUtf8(name)).has_value()) << name;
+  }
+}
+
+TEST(ResourcePathTest, NamesWithControlCharactersAreRefused) {
+  using namespace std::string_view_literals;
+  for (const std::string_view name : {"Data.vt\0x"sv, "Configs\0x"sv, "game/a\0.bin"sv,
+                                      "a\x01"
+                                      "b.bin"sv,
+                                      "a\tb.bin"sv, "a\x7f.bin"sv, "a\u0085b.bin"sv}) {
+    const QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    EXPECT_FALSE(ResourcePath(kFolder, text).has_value()) << text.toStdString();
   }
 }
 

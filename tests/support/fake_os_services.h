@@ -14,18 +14,18 @@ class FakeOsServices : public OsServices {
   QString dataFolder() const override { return dataFolder_.path(); }
   QString documentsFolder() const override { return documentsFolder_.path(); }
   QString deviceId() const override { return deviceId_; }
-  QString formerDeviceId() const override { return formerDeviceId_; }
+  QStringList formerDeviceIds() const override { return formerDeviceIds_; }
   QString userName() const override { return userName_; }
 
   void setDeviceId(const QString& deviceId) { deviceId_ = deviceId; }
-  void setFormerDeviceId(const QString& deviceId) { formerDeviceId_ = deviceId; }
+  void setFormerDeviceIds(const QStringList& deviceIds) { formerDeviceIds_ = deviceIds; }
   void setUserName(const QString& userName) { userName_ = userName; }
 
  private:
   QTemporaryDir dataFolder_;
   QTemporaryDir documentsFolder_;
   QString deviceId_ = "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9";
-  QString formerDeviceId_;
+  QStringList formerDeviceIds_;
   QString userName_ = "tester";
 };
 
