@@ -145,6 +145,7 @@ TEST_F(AutoCloneRunTest, FourAccountsArePlayedInTurnWithRetriesAndTheirResultsRe
 // its result and the runner's wait passes. The runner leaves that window alone and waits for the
 // answer; once the player says yes, the run goes on with the next account.
 TEST_F(AutoCloneRunTest, TheRunWaitsWhileThePlayerIsAskedWhetherToLeaveItsGame) {
+  service_.addServer("13", "Server 13");
   InstallToolModuleMovie();
   ASSERT_EQ(TZingManager::LoginZing("clone_0", "secret", QString(), true).result,
             TZingAPIResult::Success);
@@ -178,7 +179,7 @@ TEST_F(AutoCloneRunTest, TheRunWaitsWhileThePlayerIsAskedWhetherToLeaveItsGame) 
   EXPECT_FALSE(first);
   EXPECT_EQ(visibleGameWindows(), 0);
   EXPECT_TRUE(exitCodes_.empty());
-  EXPECT_EQ(resultLines().lines, (QStringList{"clone_0 12 true", "clone_0 13 true"}));
+  EXPECT_EQ(resultLines().lines, (QStringList{"clone_0 12 true", "clone_0 13 true"})) << resultLines().lines.join(u'|').toStdString();
 }
 
 // A game the player opens during a run becomes the current game window; the runner still closes
