@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "net/web_address.h"
+
 namespace vintra {
 
 MovieHome MovieHomeOf(const QString& flashVars) {
@@ -9,8 +11,7 @@ MovieHome MovieHomeOf(const QString& flashVars) {
   for (const QString& pair : flashVars.split(QLatin1Char('&'))) {
     if (!pair.startsWith(kName)) continue;
     const QUrl config(pair.mid(kName.size()), QUrl::StrictMode);
-    const bool web = config.scheme() == QLatin1String("http") || config.scheme() == QLatin1String("https");
-    if (!web || config.host().isEmpty()) return {};
+    if (!IsWebAddress(config)) return {};
     return {config, config.host().toLower()};
   }
   return {};

@@ -7,6 +7,7 @@
 #include "base/threads.h"
 #include "game/cross_domain_policy.h"
 #include "net/redirect_hop.h"
+#include "net/web_address.h"
 
 namespace vintra {
 
@@ -15,17 +16,6 @@ namespace {
 constexpr int kMostRedirects = 10;
 // Enough of an answer's start to tell a picture or a movie from anything else.
 constexpr qsizetype kSniffBytes = 4;
-
-QString OriginOf(const QUrl& url) {
-  return QStringLiteral("%1://%2:%3")
-      .arg(url.scheme(), url.host().toLower())
-      .arg(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
-}
-
-bool IsWebAddress(const QUrl& url) {
-  return url.isValid() && !url.host().isEmpty() &&
-         (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-}
 
 QByteArray HeaderValue(const HeaderPairs& headers, const QByteArray& name) {
   for (const auto& [key, value] : headers) {
@@ -116,7 +106,7 @@ void MovieRequests::route(std::uint64_t id) {
     send(id, Access::Read);
     return;
   }
-  const QString origin = OriginOf(url);
+  const QString origin = WebOriginOf(url);
   Policy& policy = policies_[origin];
   if (!policy.known) {
     policy.waiting.push_back(id);

@@ -7,6 +7,7 @@
 #include "codec/external_call.h"
 #include "gui/browser_profile.h"
 #include "gui/flash_player_scheme.h"
+#include "net/web_address.h"
 #include "ports/shell.h"
 
 namespace vintra {
@@ -28,10 +29,6 @@ class FlashHostObject : public QObject {
 
 // How long after a click or key press in the player an address it opens counts as the user's.
 constexpr qint64 kUserActionMs = 5000;
-
-bool IsWebAddress(const QUrl& url) {
-  return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-}
 
 }  // namespace
 

@@ -22,7 +22,6 @@ const QByteArray kScheme = QByteArrayLiteral("vintra-player");
 const QString kCodePrefix = QStringLiteral("/code/");
 const QString kMoviePrefix = QStringLiteral("/movie/");
 
-
 QByteArray ResourceBytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) throw FileError(QStringLiteral("Missing resource ") + path);

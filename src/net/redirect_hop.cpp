@@ -2,15 +2,13 @@
 
 #include <QUrl>
 
+#include "net/web_address.h"
+
 namespace vintra {
 
 namespace {
 
-int PortOf(const QUrl& url) { return url.port(url.scheme() == QLatin1String("http") ? 80 : 443); }
-
-bool SameOrigin(const QUrl& a, const QUrl& b) {
-  return a.scheme() == b.scheme() && a.host() == b.host() && PortOf(a) == PortOf(b);
-}
+bool SameOrigin(const QUrl& a, const QUrl& b) { return WebOriginOf(a) == WebOriginOf(b); }
 
 }  // namespace
 

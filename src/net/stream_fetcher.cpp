@@ -8,6 +8,7 @@
 
 #include "net/curl_global.h"
 #include "net/request_headers.h"
+#include "net/web_address.h"
 
 namespace vintra {
 
@@ -71,11 +72,6 @@ namespace {
 // Large pieces: a game's assets run to megabytes, and each piece costs a call.
 constexpr long kReceiveBufferBytes = 256L * 1024;
 
-bool IsHttpAddress(const QUrl& url) {
-  return url.isValid() && !url.host().isEmpty() &&
-         (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-}
-
 }  // namespace
 
 StreamFetcher::StreamFetcher(QByteArray userAgent, qint64 maxBodyBytes,
@@ -119,7 +115,7 @@ std::uint64_t StreamFetcher::start(Request request, Listener listener) {
   transfer->body = std::move(request.body);
   transfer->easy = NewCurlHandle(CurlProtocols::HttpAndHttps);
   const QUrl url(request.url);
-  if (transfer->easy && IsHttpAddress(url)) {
+  if (transfer->easy && IsWebAddress(url)) {
     CURL* const easy = transfer->easy.get();
     curl_easy_setopt(easy, CURLOPT_URL, url.toEncoded().constData());
     curl_easy_setopt(easy, CURLOPT_SHARE, share_);
