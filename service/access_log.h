@@ -1,8 +1,7 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <chrono>
+#include <mutex>
 #include <ostream>
 #include <string>
 
@@ -14,9 +13,20 @@ namespace vintra::service {
 std::string AccessLogLine(const std::string& method, const std::string& path, int status,
                           std::chrono::microseconds duration);
 
-// Writes one line per request to the stream (flushed, one writer at a time). The server's step
-// before routing is the access log's; `screen` runs in it and may answer the request itself.
-void InstallAccessLog(httplib::Server& server, std::ostream& out,
-                      httplib::Server::HandlerWithResponse screen);
+// Writes one line per answered request to the stream (flushed, one writer at a time); the stream
+// must outlive the log.
+class AccessLog {
+ public:
+  explicit AccessLog(std::ostream& out) : out_(out) {}
+  AccessLog(const AccessLog&) = delete;
+  AccessLog& operator=(const AccessLog&) = delete;
+
+  void write(const std::string& method, const std::string& path, int status,
+             std::chrono::microseconds duration);
+
+ private:
+  std::mutex mutex_;
+  std::ostream& out_;
+};
 
 }  // namespace vintra::service

@@ -12,6 +12,7 @@ namespace {
 constexpr int kLargestPort = 65535;
 constexpr int kMostWorkers = 256;
 constexpr int kLongestDeadlineSeconds = 3600;
+constexpr int kMostConnectionsPerAddress = 4096;
 
 [[noreturn]] void Refuse(const QString& message) {
   throw Error("UsageError", message + QStringLiteral("\n\n") + ServiceUsage());
@@ -68,6 +69,15 @@ ServiceOptions ParseServiceOptions(const QStringList& arguments) {
     } else if (name == QLatin1String("--request-deadline")) {
       options.requestDeadline = std::chrono::seconds(
           NumberOf(value(), 1, kLongestDeadlineSeconds, QStringLiteral("a number of seconds")));
+    } else if (name == QLatin1String("--idle-timeout")) {
+      options.idleTimeout = std::chrono::seconds(
+          NumberOf(value(), 1, kLongestDeadlineSeconds, QStringLiteral("a number of seconds")));
+    } else if (name == QLatin1String("--answer-deadline")) {
+      options.answerDeadline = std::chrono::seconds(
+          NumberOf(value(), 1, kLongestDeadlineSeconds, QStringLiteral("a number of seconds")));
+    } else if (name == QLatin1String("--connections-per-address")) {
+      options.connectionsPerAddress =
+          NumberOf(value(), 1, kMostConnectionsPerAddress, QStringLiteral("a connection count"));
     } else if (name == QLatin1String("--publisher-sandbox") && !hasInlineValue) {
       options.publisherSandbox = true;
     } else if ((name == QLatin1String("--help") || name == QLatin1String("-h")) &&
@@ -95,7 +105,8 @@ QString ServiceUsage() {
              "  vintra-service [--address A] [--port N] [--data DIR] [--resources DIR]\n"
              "                 [--publisher-sandbox [--sandbox-id-port N] [--sandbox-sso-port N]\n"
              "                                      [--sandbox-game-port N]]\n"
-             "                 [--workers N] [--request-deadline S]\n"
+             "                 [--workers N] [--request-deadline S] [--idle-timeout S]\n"
+             "                 [--answer-deadline S] [--connections-per-address N]\n"
              "  vintra-service admin [--data DIR] COMMAND [ARGUMENTS]\n"
              "\n"
              "  --address A          address to listen on (default 127.0.0.1)\n"
@@ -109,7 +120,14 @@ QString ServiceUsage() {
              "                       the sandbox's game socket port (default 0: a free port)\n"
              "  --workers N          requests served at once, per host (default 8, at most 256)\n"
              "  --request-deadline S seconds a client has to send each whole request, from\n"
-             "                       connecting or from the previous answer (default 10)\n"
+             "                       connecting or from its first byte (default 10)\n"
+             "  --idle-timeout S     seconds a connection may wait for its next request\n"
+             "                       (default 5)\n"
+             "  --answer-deadline S  seconds a client has to take in each whole answer\n"
+             "                       (default 60)\n"
+             "  --connections-per-address N\n"
+             "                       connections one client address may hold at once\n"
+             "                       (default 64, at most 4096)\n"
              "\n"
              "Run \"vintra-service admin help\" for the admin commands.")
       .arg(DefaultDataFolder());

@@ -17,6 +17,10 @@ namespace vintra::service {
 //   --sandbox-game-port N  the sandbox's game socket port (default 0: a free one)
 //   --workers N            requests served at once, per host (default 8)
 //   --request-deadline S   seconds a client has to deliver each whole request (default 10)
+//   --idle-timeout S       seconds a connection may wait for its next request (default 5)
+//   --answer-deadline S    seconds a client has to take in each whole answer (default 60)
+//   --connections-per-address N
+//                          connections one client address may hold at once (default 64)
 // Options may also be written "--name=value".
 struct ServiceOptions {
   QString address = QStringLiteral("127.0.0.1");
@@ -29,6 +33,9 @@ struct ServiceOptions {
   int sandboxGamePort = 0;
   int workers = 8;
   std::chrono::milliseconds requestDeadline = std::chrono::seconds(10);
+  std::chrono::milliseconds idleTimeout = std::chrono::seconds(5);
+  std::chrono::milliseconds answerDeadline = std::chrono::seconds(60);
+  int connectionsPerAddress = 64;
   bool showHelp = false;
 };
 

@@ -1,20 +1,24 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <cstddef>
-#include <ostream>
+#include <memory>
 
-#include "service/connection_guard.h"
+#include "service/access_log.h"
+#include "service/certificate.h"
+#include "service/http/http_server.h"
+#include "service/options.h"
 
 namespace vintra::service {
 
-// Sets up one of the service's HTTPS servers the way they all work: request bodies up to
-// largestBody however they are framed (a longer one is answered 413 without being taken in), no
-// compressed bodies (415), failures answered by AnswerFailure, connections under the guard, and
-// every request written to the access log (which, like the guard, must outlive the server's
-// serving).
-void SetUpServer(httplib::SSLServer& server, std::size_t largestBody, ConnectionGuard& guard,
-                 std::ostream& accessLog);
+// The limits of one of the service's servers: request bodies up to largestBody however they are
+// framed, and the workers, deadlines and connection caps of the options.
+HttpLimits LimitsOf(const ServiceOptions& options, std::size_t largestBody);
+
+// One of the service's HTTPS servers, set up the way they all work: failures answered by
+// AnswerFailure, every answered request written to the access log (which must outlive the
+// server), and the given headers on every answer.
+std::unique_ptr<HttpServer> NewServer(
+    const ServiceCertificate& certificate, const HttpLimits& limits, RouteTable routes,
+    AccessLog& accessLog, std::vector<std::pair<std::string, std::string>> defaultHeaders = {});
 
 }  // namespace vintra::service

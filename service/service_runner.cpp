@@ -1,11 +1,15 @@
 #include "service/service_runner.h"
 
+#include <csignal>
+
 #include "service/shutdown_signals.h"
 #include "service/vintra_service.h"
 
 namespace vintra::service {
 
 int RunService(const ServiceOptions& options, std::ostream& out) {
+  // A reader of the output that goes away must not end the service.
+  std::signal(SIGPIPE, SIG_IGN);
   VintraService service(options, out);
   const ShutdownSignals signals([&service] { service.stop(); });
   service.bind();

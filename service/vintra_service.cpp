@@ -1,8 +1,5 @@
 #include "service/vintra_service.h"
 
-#include <chrono>
-#include <thread>
-
 #include "base/error.h"
 #include "base/owner_only_file.h"
 #include "service/api/account_handlers.h"
@@ -43,38 +40,30 @@ VintraService::VintraService(const ServiceOptions& options, std::ostream& access
       store_(OpenServiceDatabase(options.dataFolder)),
       resources_(ResourceCatalog::scan(options.resourceFolder)),
       context_{*store_, resources_, Settings::instance(), QString()},
-      guard_(options.workers, options.requestDeadline),
+      accessLog_(accessLog),
       sandbox_(options.publisherSandbox
                    ? std::make_unique<PublisherSandbox>(*store_, context_.settings, certificate_,
-                                                        guard_, accessLog)
+                                                        options, accessLog_)
                    : nullptr),
-      server_(std::make_unique<httplib::SSLServer>(certificate_.certificate.get(),
-                                                   certificate_.key.get())) {
-  if (!server_->is_valid()) {
-    throw Error("ListenError", QStringLiteral("The TLS set-up of the service failed"));
-  }
-  SetUpServer(*server_, kLargestBody, guard_, accessLog);
-  addRoutes();
-}
+      server_(NewServer(certificate_, LimitsOf(options, kLargestBody), routes(), accessLog_)) {}
 
 VintraService::~VintraService() = default;
 
-void VintraService::addRoutes() {
-  AddSetupRoute(*server_, context_);
-  AddAccountRoutes(*server_, context_);
-  AddBossRoutes(*server_, context_);
-  AddGameServerRoute(*server_, context_);
-  AddResourceRoutes(*server_, context_);
-  AddServerListRoute(*server_, context_);
-  AddPageRoutes(*server_);
-  AddPublisherCaptchaRoute(*server_, sandbox_.get());
+RouteTable VintraService::routes() {
+  RouteTable routes;
+  AddSetupRoute(routes, context_);
+  AddAccountRoutes(routes, context_);
+  AddBossRoutes(routes, context_);
+  AddGameServerRoute(routes, context_);
+  AddResourceRoutes(routes, context_);
+  AddServerListRoute(routes, context_);
+  AddPageRoutes(routes);
+  AddPublisherCaptchaRoute(routes, sandbox_.get());
+  return routes;
 }
 
 int VintraService::bind() {
-  const std::string address = options_.address.toStdString();
-  const int port = options_.port == 0 ? server_->bind_to_any_port(address)
-                   : server_->bind_to_port(address, options_.port) ? options_.port
-                                                                   : -1;
+  const int port = server_->bind(options_.address.toStdString(), options_.port);
   if (port <= 0) {
     throw Error(
         "ListenError",
@@ -89,29 +78,18 @@ int VintraService::bind() {
 }
 
 void VintraService::run() {
-  running_ = true;
-  if (sandbox_) sandbox_->start();
-  // A stop that came before the run must still close the bound socket, or connections would
-  // wait on it unanswered; only a listening server can be stopped, so listen and stop at once.
-  std::jthread earlyStop;
-  if (stopRequested_) earlyStop = std::jthread([this] { stopOnceListening(); });
-  server_->listen_after_bind();
-  listenEnded_ = true;
+  if (!stopRequested_) {
+    if (sandbox_) sandbox_->start();
+    server_->start();
+    stopRequested_.wait(false);
+  }
+  server_->stop();
   if (sandbox_) sandbox_->stop();
 }
 
 void VintraService::stop() {
   stopRequested_ = true;
-  // A run that has begun is given the moment it needs to listen; one that begins later sees
-  // the request itself.
-  if (running_) stopOnceListening();
-}
-
-void VintraService::stopOnceListening() {
-  while (!server_->is_running() && !listenEnded_) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  server_->stop();
+  stopRequested_.notify_all();
 }
 
 }  // namespace vintra::service

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <QString>
 #include <atomic>
 #include <memory>
 #include <ostream>
 
+#include "service/access_log.h"
 #include "service/api/service_context.h"
 #include "service/certificate.h"
-#include "service/connection_guard.h"
+#include "service/http/http_server.h"
 #include "service/options.h"
 #include "service/resource_catalog.h"
 #include "service/sandbox/publisher_sandbox.h"
@@ -40,7 +39,7 @@ class VintraService {
   // Opens the listening socket (and the sandbox's) and returns the service's port. Raises
   // Error("ListenError") when an address or port cannot be used.
   int bind();
-  // Serves until stop(); returns almost at once if stop() came first.
+  // Serves until stop(); returns at once if stop() came first. The port is closed when it returns.
   void run();
   // Any thread may call it, before, during or after run().
   void stop();
@@ -52,20 +51,17 @@ class VintraService {
   PublisherSandbox* sandbox() { return sandbox_.get(); }
 
  private:
-  void addRoutes();
-  void stopOnceListening();
+  RouteTable routes();
 
   ServiceOptions options_;
   ServiceCertificate certificate_;
   std::unique_ptr<ServiceStore> store_;
   ResourceCatalog resources_;
   ServiceContext context_;
-  ConnectionGuard guard_;  // before the servers it protects, so it outlives their serving
+  AccessLog accessLog_;  // before the servers that write to it, so it outlives them
   std::unique_ptr<PublisherSandbox> sandbox_;
-  std::unique_ptr<httplib::SSLServer> server_;
-  std::atomic<bool> running_ = false;
+  std::unique_ptr<HttpServer> server_;
   std::atomic<bool> stopRequested_ = false;
-  std::atomic<bool> listenEnded_ = false;
 };
 
 }  // namespace vintra::service

@@ -36,9 +36,9 @@ bool ChangeAccount(ServiceContext& context, AccountChange change, const std::str
   return true;
 }
 
-void AddChangeRoute(httplib::Server& server, ServiceContext& context, AccountChange change) {
-  server.Post(OperationOf(change).path,
-              [&context, change](const httplib::Request& request, httplib::Response& response) {
+void AddChangeRoute(RouteTable& routes, ServiceContext& context, AccountChange change) {
+  routes.post(OperationOf(change).path,
+              [&context, change](const HttpRequest& request, HttpAnswer& response) {
                 if (ChangeAccount(context, change, request.body)) {
                   AnswerJson(response, Json{{"status", "ok"}});
                 } else {
@@ -50,19 +50,16 @@ void AddChangeRoute(httplib::Server& server, ServiceContext& context, AccountCha
 
 }  // namespace
 
-void AddAccountRoutes(httplib::Server& server, ServiceContext& context) {
-  AddChangeRoute(server, context, AccountChange::Add);
-  AddChangeRoute(server, context, AccountChange::Remove);
-  server.Get("/api/zusername/list",
-             [&context](const httplib::Request& request, httplib::Response& response) {
-               if (!request.has_param("key"))
-                 throw BadRequest(QStringLiteral("The key is missing"));
-               Json names = Json::array();
-               const QString key = QString::fromStdString(request.get_param_value("key"));
-               for (const QString& name : context.store.accounts(key))
-                 names.push_back(name.toStdString());
-               AnswerJson(response, names);
-             });
+void AddAccountRoutes(RouteTable& routes, ServiceContext& context) {
+  AddChangeRoute(routes, context, AccountChange::Add);
+  AddChangeRoute(routes, context, AccountChange::Remove);
+  routes.get("/api/zusername/list", [&context](const HttpRequest& request, HttpAnswer& response) {
+    if (!request.hasParam("key")) throw BadRequest(QStringLiteral("The key is missing"));
+    Json names = Json::array();
+    const QString key = QString::fromStdString(request.param("key"));
+    for (const QString& name : context.store.accounts(key)) names.push_back(name.toStdString());
+    AnswerJson(response, names);
+  });
 }
 
 }  // namespace vintra::service

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <httplib.h>
-
 #include "service/api/service_context.h"
+#include "service/http/route_table.h"
 
 namespace vintra::service {
 
@@ -12,6 +11,6 @@ namespace vintra::service {
 //     provider label|add or remove label. The key must have been issued.
 //   GET "/api/zusername/list?key=K": a JSON array of the key's account names in the order they
 //     were added (empty for a key without accounts or unknown).
-void AddAccountRoutes(httplib::Server& server, ServiceContext& context);
+void AddAccountRoutes(RouteTable& routes, ServiceContext& context);
 
 }  // namespace vintra::service

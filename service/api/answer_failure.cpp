@@ -7,18 +7,17 @@
 
 namespace vintra::service {
 
-void AnswerFailure(const httplib::Request& request, httplib::Response& response,
-                   std::exception_ptr failure) {
+void AnswerFailure(const HttpRequest& request, HttpAnswer& response, std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const BadRequest& refusal) {
     response.status = 400;
-    response.set_content(refusal.what(), "text/plain; charset=utf-8");
+    response.setContent(refusal.what(), "text/plain; charset=utf-8");
   } catch (const std::exception& error) {
     std::cerr << "vintra-service: " << request.method << ' ' << MaskedAddress(request.path)
               << " failed: " << error.what() << std::endl;
     response.status = 500;
-    response.set_content("Internal error", "text/plain");
+    response.setContent("Internal error", "text/plain");
   }
 }
 

@@ -41,31 +41,28 @@ Json ConfigList(const std::vector<BossConfig>& configs) {
 
 }  // namespace
 
-void AddBossRoutes(httplib::Server& server, ServiceContext& context) {
-  server.Post(kSaveBossConfig.path,
-              [&context](const httplib::Request& request, httplib::Response& response) {
-                const auto [key, envelope] = OpenChecked(context, kSaveBossConfig, request.body);
-                const BossConfig config{envelope.text("id"), envelope.text("name"),
-                                        envelope.texts("buffs", kMostBuffs, kLongestBuff)};
-                if (context.store.saveBossConfig(key, config, kMostBossConfigs)) {
-                  AnswerJson(response, Json{{"status", "ok"}});
-                } else {
-                  AnswerJson(response, Json{{"status", "full"}});
-                  response.status = 409;
-                }
-              });
-  server.Post(kRemoveBossConfig.path,
-              [&context](const httplib::Request& request, httplib::Response& response) {
-                const auto [key, envelope] = OpenChecked(context, kRemoveBossConfig, request.body);
-                context.store.removeBossConfig(key, envelope.text("id"));
-                AnswerJson(response, Json{{"status", "ok"}});
-              });
+void AddBossRoutes(RouteTable& routes, ServiceContext& context) {
+  routes.post(kSaveBossConfig.path, [&context](const HttpRequest& request, HttpAnswer& response) {
+    const auto [key, envelope] = OpenChecked(context, kSaveBossConfig, request.body);
+    const BossConfig config{envelope.text("id"), envelope.text("name"),
+                            envelope.texts("buffs", kMostBuffs, kLongestBuff)};
+    if (context.store.saveBossConfig(key, config, kMostBossConfigs)) {
+      AnswerJson(response, Json{{"status", "ok"}});
+    } else {
+      AnswerJson(response, Json{{"status", "full"}});
+      response.status = 409;
+    }
+  });
+  routes.post(kRemoveBossConfig.path, [&context](const HttpRequest& request, HttpAnswer& response) {
+    const auto [key, envelope] = OpenChecked(context, kRemoveBossConfig, request.body);
+    context.store.removeBossConfig(key, envelope.text("id"));
+    AnswerJson(response, Json{{"status", "ok"}});
+  });
   // Registered after the two posts; a GET never matches them, so "save" is a key like any other.
-  server.Get(R"(/api/autoboss/(.+))",
-             [&context](const httplib::Request& request, httplib::Response& response) {
-               const QString key = QString::fromStdString(request.matches[1].str());
-               AnswerJson(response, ConfigList(context.store.bossConfigs(key)));
-             });
+  routes.get(R"(/api/autoboss/(.+))", [&context](const HttpRequest& request, HttpAnswer& response) {
+    const QString key = QString::fromStdString(request.matches[1]);
+    AnswerJson(response, ConfigList(context.store.bossConfigs(key)));
+  });
 }
 
 }  // namespace vintra::service

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <httplib.h>
-
 #include "service/api/service_context.h"
+#include "service/http/route_table.h"
 
 namespace vintra::service {
 
@@ -14,6 +13,6 @@ namespace vintra::service {
 //   GET "/api/autoboss/<key>": a plain JSON array of the key's configurations {id, name, buffs}
 //     in the order first saved. A key that has none, or that was never issued, gets [] (the
 //     launcher then shows an empty list rather than an error).
-void AddBossRoutes(httplib::Server& server, ServiceContext& context);
+void AddBossRoutes(RouteTable& routes, ServiceContext& context);
 
 }  // namespace vintra::service

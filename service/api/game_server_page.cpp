@@ -67,9 +67,9 @@ std::string GameServerPage(const std::vector<GameServer>& servers) {
   return page;
 }
 
-void AddGameServerRoute(httplib::Server& server, ServiceContext& context) {
-  server.Get("/api/game-server", [&context](const httplib::Request&, httplib::Response& response) {
-    response.set_content(GameServerPage(context.store.servers()), "text/html; charset=utf-8");
+void AddGameServerRoute(RouteTable& routes, ServiceContext& context) {
+  routes.get("/api/game-server", [&context](const HttpRequest&, HttpAnswer& response) {
+    response.setContent(GameServerPage(context.store.servers()), "text/html; charset=utf-8");
   });
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <string>
 #include <vector>
 
 #include "service/api/service_context.h"
+#include "service/http/route_table.h"
 
 namespace vintra::service {
 
@@ -14,6 +13,6 @@ namespace vintra::service {
 std::string GameServerPage(const std::vector<GameServer>& servers);
 
 // GET "/api/game-server" (the launcher adds "?t=..." against caches): the page above.
-void AddGameServerRoute(httplib::Server& server, ServiceContext& context);
+void AddGameServerRoute(RouteTable& routes, ServiceContext& context);
 
 }  // namespace vintra::service

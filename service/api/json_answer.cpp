@@ -4,8 +4,8 @@
 
 namespace vintra::service {
 
-void AnswerJson(httplib::Response& response, const Json& value) {
-  response.set_content(WriteAsciiJson(value), "application/json");
+void AnswerJson(HttpAnswer& response, const Json& value) {
+  response.setContent(WriteAsciiJson(value), "application/json");
 }
 
 }  // namespace vintra::service

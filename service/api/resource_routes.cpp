@@ -1,27 +1,24 @@
 #include "service/api/resource_routes.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include "base/error.h"
 
 namespace vintra::service {
 
-void AddResourceRoutes(httplib::Server& server, ServiceContext& context) {
-  server.Get(R"(/resources/(.+))", [&context](const httplib::Request& request,
-                                              httplib::Response& response) {
+void AddResourceRoutes(RouteTable& routes, ServiceContext& context) {
+  routes.get(R"(/resources/(.+))", [&context](const HttpRequest& request, HttpAnswer& response) {
     const ServedResource* resource =
-        context.resources.find(QString::fromStdString(request.matches[1].str()));
+        context.resources.find(QString::fromStdString(request.matches[1]));
     if (resource == nullptr) {
       response.status = 404;
       return;
     }
-    QFile file(resource->path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Sent from the disk a piece at a time, so that large files cost no memory.
+    if (!QFileInfo(resource->path).isReadable()) {
       throw FileError(QStringLiteral("A resource file cannot be read: %1").arg(resource->name));
     }
-    const QByteArray bytes = file.readAll();
-    response.set_content(bytes.constData(), static_cast<std::size_t>(bytes.size()),
-                         "application/octet-stream");
+    response.setFile(resource->path, "application/octet-stream");
   });
 }
 

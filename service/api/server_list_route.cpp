@@ -4,8 +4,8 @@
 
 namespace vintra::service {
 
-void AddServerListRoute(httplib::Server& server, ServiceContext& context) {
-  server.Get("/api/servers", [&context](const httplib::Request&, httplib::Response& response) {
+void AddServerListRoute(RouteTable& routes, ServiceContext& context) {
+  routes.get("/api/servers", [&context](const HttpRequest&, HttpAnswer& response) {
     Json list = Json::array();
     for (const GameServer& entry : context.store.servers()) {
       list.push_back(Json{{"id", entry.id.toStdString()}, {"name", entry.name.toStdString()}});

@@ -56,32 +56,30 @@ Json ResourceList(const ServiceContext& context) {
 
 Json SetupAnswer(const ServiceContext& context, const QString& key) {
   ServiceStore& store = context.store;
-  const Json session{
-      {"key", key.toStdString()},
-      {"resources", ResourceList(context)},
-      {"ui", Json::object()},
-      {"api", Json::object()},
-      {"dashboard", Dashboard(store, context.settings)}};
+  const Json session{{"key", key.toStdString()},
+                     {"resources", ResourceList(context)},
+                     {"ui", Json::object()},
+                     {"api", Json::object()},
+                     {"dashboard", Dashboard(store, context.settings)}};
   return Json{
       {"settings", SettingsObject(EffectiveValues(ValueTable::Settings, store, context.settings))},
       {"urls", TextObject(EffectiveValues(ValueTable::Urls, store, context.settings))},
       {"session", session}};
 }
 
-void AddSetupRoute(httplib::Server& server, ServiceContext& context) {
+void AddSetupRoute(RouteTable& routes, ServiceContext& context) {
   const EnvelopeOperation& setup = envelope_operations::kSetup;
-  server.Post(
-      setup.path, [&context, &setup](const httplib::Request& request, httplib::Response& response) {
-        const ReceivedEnvelope envelope =
-            ReceivedEnvelope::open(request.body, (context.settings.*setup.requestPair)());
-        const QString deviceId = envelope.text("deviceId");
-        envelope.verifyChecksum(
-            {envelope.text("deviceUsername"), deviceId, envelope.text("sessionId")});
-        const QString key = context.store.keyForDevice(deviceId);
-        const QString answer = QString::fromStdString(WriteAsciiJson(SetupAnswer(context, key)));
-        response.set_content(EncryptText(answer, context.settings.setupAnswerPair()).toStdString(),
-                             "text/plain");
-      });
+  routes.post(setup.path, [&context, &setup](const HttpRequest& request, HttpAnswer& response) {
+    const ReceivedEnvelope envelope =
+        ReceivedEnvelope::open(request.body, (context.settings.*setup.requestPair)());
+    const QString deviceId = envelope.text("deviceId");
+    envelope.verifyChecksum(
+        {envelope.text("deviceUsername"), deviceId, envelope.text("sessionId")});
+    const QString key = context.store.keyForDevice(deviceId);
+    const QString answer = QString::fromStdString(WriteAsciiJson(SetupAnswer(context, key)));
+    response.setContent(EncryptText(answer, context.settings.setupAnswerPair()).toStdString(),
+                        "text/plain");
+  });
 }
 
 }  // namespace vintra::service

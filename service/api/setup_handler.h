@@ -1,9 +1,8 @@
 #pragma once
 
-#include <httplib.h>
-
 #include "codec/json_lookup.h"
 #include "service/api/service_context.h"
+#include "service/http/route_table.h"
 
 namespace vintra::service {
 
@@ -11,7 +10,7 @@ namespace vintra::service {
 // deviceId, deviceUsername and sessionId, its checksum over deviceUsername|deviceId|sessionId.
 // The device gets its key (issued on its first setup), and the answer, enciphered under the
 // start-up answer pair, carries `settings`, `urls` and the service `session`.
-void AddSetupRoute(httplib::Server& server, ServiceContext& context);
+void AddSetupRoute(RouteTable& routes, ServiceContext& context);
 
 // The answer's JSON before encipherment, for the key of the device.
 Json SetupAnswer(const ServiceContext& context, const QString& key);

@@ -35,18 +35,18 @@ const char* PageContentType(std::string_view name) {
   return "application/octet-stream";
 }
 
-void AddPageRoutes(httplib::Server& server) {
-  server.Get(std::string(kPagePrefix) + "(.*)", [](const httplib::Request& request,
-                                                   httplib::Response& response) {
-    const std::optional<EmbeddedPage> page = FindPage(request.matches[1].str());
-    if (!page) {
-      response.status = 404;
-      response.set_content("Not found", "text/plain; charset=utf-8");
-      return;
-    }
-    response.set_header("Cache-Control", "no-cache");
-    response.set_content(page->content.data(), page->content.size(), PageContentType(page->name));
-  });
+void AddPageRoutes(RouteTable& routes) {
+  routes.get(std::string(kPagePrefix) + "(.*)",
+             [](const HttpRequest& request, HttpAnswer& response) {
+               const std::optional<EmbeddedPage> page = FindPage(request.matches[1]);
+               if (!page) {
+                 response.status = 404;
+                 response.setContent("Not found", "text/plain; charset=utf-8");
+                 return;
+               }
+               response.setHeader("Cache-Control", "no-cache");
+               response.setContent(std::string(page->content), PageContentType(page->name));
+             });
 }
 
 }  // namespace vintra::service

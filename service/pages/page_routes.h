@@ -1,10 +1,9 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <optional>
 #include <string_view>
 
+#include "service/http/route_table.h"
 #include "service/pages/embedded_pages.h"
 
 namespace vintra::service {
@@ -17,6 +16,6 @@ std::optional<EmbeddedPage> FindPage(std::string_view name);
 const char* PageContentType(std::string_view name);
 
 // GET "/clientui/hybrid/<file>" (any query string): the page file, or 404.
-void AddPageRoutes(httplib::Server& server);
+void AddPageRoutes(RouteTable& routes);
 
 }  // namespace vintra::service

@@ -6,17 +6,15 @@
 
 namespace vintra::service {
 
-void AddPublisherCaptchaRoute(httplib::Server& server, PublisherSandbox* sandbox) {
-  server.Get("/api/publisher-captcha", [sandbox](const httplib::Request& request,
-                                                 httplib::Response& response) {
+void AddPublisherCaptchaRoute(RouteTable& routes, PublisherSandbox* sandbox) {
+  routes.get("/api/publisher-captcha", [sandbox](const HttpRequest& request, HttpAnswer& response) {
     if (sandbox == nullptr) {
       response.status = 404;
-      response.set_content("No publisher sandbox runs here", "text/plain");
+      response.setContent("No publisher sandbox runs here", "text/plain");
       return;
     }
-    const QString name =
-        SandboxAccounts::NameOf(QString::fromStdString(request.get_param_value("username")));
-    response.set_redirect(
+    const QString name = SandboxAccounts::NameOf(QString::fromStdString(request.param("username")));
+    response.setRedirect(
         QStringLiteral("https://%1/captcha?u=%2")
             .arg(sandbox->idHost(), QString::fromLatin1(QUrl::toPercentEncoding(name)))
             .toStdString());

@@ -17,8 +17,8 @@ constexpr char kGamePath[] = R"(/game/([^/]+)/play)";
 constexpr char kConfigPath[] = R"(/game/([^/]+)/config\.xml)";
 
 // The value of the named cookie in the request's Cookie header; empty when it is not there.
-QString CookieValue(const httplib::Request& request, const char* name) {
-  const QString header = QString::fromStdString(request.get_header_value("Cookie"));
+QString CookieValue(const HttpRequest& request, const char* name) {
+  const QString header = QString::fromStdString(request.header("Cookie"));
   const QString prefix = QLatin1String(name) + QLatin1Char('=');
   for (const QString& pair : header.split(QLatin1Char(';'))) {
     const QString trimmed = pair.trimmed();
@@ -36,7 +36,7 @@ std::optional<GameServer> FindServer(ServiceStore& store, const QString& id) {
 
 QString Encoded(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
-Json GameKeyAnswer(SandboxContext& context, const httplib::Request& request) {
+Json GameKeyAnswer(SandboxContext& context, const HttpRequest& request) {
   if (const std::optional<std::string> refused = GameKeyRefusal(context, request)) {
     return {{"ret", -1}, {"msg", "Refused: " + *refused}};
   }
@@ -44,7 +44,7 @@ Json GameKeyAnswer(SandboxContext& context, const httplib::Request& request) {
   const std::optional<QString> username =
       token.isEmpty() ? std::nullopt : context.store.sandboxSessionUser(token);
   if (!username) return {{"ret", -3}, {"msg", "Not logged in"}};
-  const QString serverId = QString::fromStdString(request.get_param_value("_svid"));
+  const QString serverId = QString::fromStdString(request.param("_svid"));
   const std::optional<GameServer> server = FindServer(context.store, serverId);
   if (!server) return {{"ret", 0}, {"msg", "Unknown server"}};
   if (server->maintenance) return {{"ret", 9}, {"msg", "Server in maintenance"}};
@@ -55,11 +55,10 @@ Json GameKeyAnswer(SandboxContext& context, const httplib::Request& request) {
   return {{"ret", 1}, {"url", url.toStdString()}, {"msg", "OK"}};
 }
 
-void AnswerGamePage(SandboxContext& context, const httplib::Request& request,
-                    httplib::Response& response) {
+void AnswerGamePage(SandboxContext& context, const HttpRequest& request, HttpAnswer& response) {
   const QString serverId = QString::fromStdString(request.matches[1]);
   const std::optional<SandboxGameKey> gameKey =
-      context.store.sandboxGameKey(QString::fromStdString(request.get_param_value("key")));
+      context.store.sandboxGameKey(QString::fromStdString(request.param("key")));
   if (!gameKey || gameKey->serverId != serverId) {
     AnswerSandboxPage(response, QStringLiteral("Unknown game key"),
                       QStringLiteral("This game key was not handed out for this server."), 403);
@@ -70,8 +69,7 @@ void AnswerGamePage(SandboxContext& context, const httplib::Request& request,
                         .arg(gameKey->username));
 }
 
-void AnswerConfig(SandboxContext& context, const httplib::Request& request,
-                  httplib::Response& response) {
+void AnswerConfig(SandboxContext& context, const HttpRequest& request, HttpAnswer& response) {
   const std::optional<GameServer> server =
       FindServer(context.store, QString::fromStdString(request.matches[1]));
   if (!server) {
@@ -79,22 +77,21 @@ void AnswerConfig(SandboxContext& context, const httplib::Request& request,
                       QStringLiteral("There is no game server with this id."), 404);
     return;
   }
-  response.set_content(ServerConfigXml(*server, context.idAddress(QStringLiteral("/")),
-                                       {context.gameSocketAddress, context.gameSocketPort}),
-                       "application/xml; charset=utf-8");
+  response.setContent(ServerConfigXml(*server, context.idAddress(QStringLiteral("/")),
+                                      {context.gameSocketAddress, context.gameSocketPort}),
+                      "application/xml; charset=utf-8");
 }
 
 }  // namespace
 
-void AddGameRoutes(httplib::Server& server, SandboxContext& context) {
-  server.Get("/play-game",
-             [&context](const httplib::Request& request, httplib::Response& response) {
-               AnswerJson(response, GameKeyAnswer(context, request));
-             });
-  server.Get(kGamePath, [&context](const httplib::Request& request, httplib::Response& response) {
+void AddGameRoutes(RouteTable& routes, SandboxContext& context) {
+  routes.get("/play-game", [&context](const HttpRequest& request, HttpAnswer& response) {
+    AnswerJson(response, GameKeyAnswer(context, request));
+  });
+  routes.get(kGamePath, [&context](const HttpRequest& request, HttpAnswer& response) {
     AnswerGamePage(context, request, response);
   });
-  server.Get(kConfigPath, [&context](const httplib::Request& request, httplib::Response& response) {
+  routes.get(kConfigPath, [&context](const HttpRequest& request, HttpAnswer& response) {
     AnswerConfig(context, request, response);
   });
 }

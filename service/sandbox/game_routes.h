@@ -1,7 +1,6 @@
 #pragma once
 
-#include <httplib.h>
-
+#include "service/http/route_table.h"
 #include "service/sandbox/sandbox_context.h"
 
 namespace vintra::service {
@@ -15,6 +14,6 @@ namespace vintra::service {
 //   GET /game/ID/play?key=K        the page a game key opens (403 for a key never handed out)
 //   GET /game/ID/config.xml        the server's configuration document, naming the game socket
 //                                  (404 for an unknown server)
-void AddGameRoutes(httplib::Server& server, SandboxContext& context);
+void AddGameRoutes(RouteTable& routes, SandboxContext& context);
 
 }  // namespace vintra::service

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <httplib.h>
-
+#include "service/http/route_table.h"
 #include "service/sandbox/sandbox_context.h"
 
 namespace vintra::service {
@@ -14,6 +13,6 @@ namespace vintra::service {
 //   GET /login-game       where a login ends: says whether it succeeded (mess=succ) or why not
 //   GET /captcha?u=NAME   the account's current captcha as an SVG picture; 404 for an unknown name
 //   POST anything         refused (405): no form ever comes to this host
-void AddIdLoginRoutes(httplib::Server& server, SandboxContext& context);
+void AddIdLoginRoutes(RouteTable& routes, SandboxContext& context);
 
 }  // namespace vintra::service

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <QString>
-#include <atomic>
 #include <memory>
-#include <ostream>
-#include <thread>
 
 #include "base/settings.h"
+#include "service/access_log.h"
 #include "service/certificate.h"
-#include "service/connection_guard.h"
+#include "service/http/http_server.h"
+#include "service/options.h"
 #include "service/sandbox/game_socket_server.h"
 #include "service/sandbox/sandbox_accounts.h"
 #include "service/sandbox/sandbox_context.h"
@@ -29,11 +26,11 @@ namespace vintra::service {
 // one thread at all when start() never ran).
 class PublisherSandbox {
  public:
-  // Connections are under the guard, and requests are logged to accessLog; the guard, the log and
-  // the settings must outlive the sandbox.
+  // Connections are under the limits of the options, and requests are logged to accessLog; the
+  // log and the settings must outlive the sandbox.
   PublisherSandbox(ServiceStore& store, const Settings& settings,
-                   const ServiceCertificate& certificate, ConnectionGuard& guard,
-                   std::ostream& accessLog);
+                   const ServiceCertificate& certificate, const ServiceOptions& options,
+                   AccessLog& accessLog);
   ~PublisherSandbox();
   PublisherSandbox(const PublisherSandbox&) = delete;
   PublisherSandbox& operator=(const PublisherSandbox&) = delete;
@@ -50,17 +47,10 @@ class PublisherSandbox {
   SandboxAccounts& accounts() { return accounts_; }
 
  private:
-  // One host's server and the thread that serves it.
-  struct Host {
-    std::unique_ptr<httplib::SSLServer> server;
-    std::thread serving;
-    std::atomic<bool> finished = false;
-  };
-
   SandboxAccounts accounts_;
   SandboxContext context_;
-  Host id_;
-  Host sso_;
+  std::unique_ptr<HttpServer> id_;
+  std::unique_ptr<HttpServer> sso_;
   GameSocketServer gameSocket_;
 };
 

@@ -21,12 +21,12 @@ struct Expected {
 
 enum class Source { Parameter, Header };
 
-QString ValueIn(const httplib::Request& request, Source source, const char* name) {
-  return QString::fromStdString(source == Source::Parameter ? request.get_param_value(name)
-                                                            : request.get_header_value(name));
+QString ValueIn(const HttpRequest& request, Source source, const char* name) {
+  return QString::fromStdString(source == Source::Parameter ? request.param(name)
+                                                            : request.header(name));
 }
 
-std::optional<std::string> FirstMismatch(const httplib::Request& request, Source source,
+std::optional<std::string> FirstMismatch(const HttpRequest& request, Source source,
                                          const std::vector<Expected>& expected) {
   for (const Expected& value : expected) {
     if (ValueIn(request, source, value.name) != value.value) return value.name;
@@ -48,9 +48,9 @@ QString Setting(const SandboxContext& context, const char* name) {
 }
 
 std::optional<std::string> CaptchaRefusal(const SandboxContext& context,
-                                          const httplib::Request& request) {
-  if (!request.has_param("imgcode")) {
-    return request.has_param("token") ? std::optional<std::string>("imgcode") : std::nullopt;
+                                          const HttpRequest& request) {
+  if (!request.hasParam("imgcode")) {
+    return request.hasParam("token") ? std::optional<std::string>("imgcode") : std::nullopt;
   }
   if (ValueIn(request, Source::Parameter, "token") != Setting(context, "publisher.captchaToken")) {
     return "token";
@@ -60,8 +60,7 @@ std::optional<std::string> CaptchaRefusal(const SandboxContext& context,
 
 }  // namespace
 
-std::optional<std::string> LoginRefusal(const SandboxContext& context,
-                                        const httplib::Request& request) {
+std::optional<std::string> LoginRefusal(const SandboxContext& context, const HttpRequest& request) {
   for (const char* typed : {"u", "p"}) {
     if (ValueIn(request, Source::Parameter, typed).isEmpty()) return typed;
   }
@@ -85,7 +84,7 @@ std::optional<std::string> LoginRefusal(const SandboxContext& context,
 }
 
 std::optional<std::string> GameKeyRefusal(const SandboxContext& context,
-                                          const httplib::Request& request) {
+                                          const HttpRequest& request) {
   const std::vector<Expected> parameters = {
       {"mode", QStringLiteral("keep")},
       {"checkAgree", QStringLiteral("True")},
@@ -100,12 +99,12 @@ std::optional<std::string> GameKeyRefusal(const SandboxContext& context,
       {"X-Requested-With", QStringLiteral("XMLHttpRequest")},
   };
   if (auto refused = FirstMismatch(request, Source::Header, headers)) return refused;
-  if (request.has_header("Accept-Encoding")) return "Accept-Encoding";
+  if (request.hasHeader("Accept-Encoding")) return "Accept-Encoding";
   return std::nullopt;
 }
 
-bool HasContentTypeWithoutBody(const httplib::Request& request) {
-  return request.body.empty() && request.has_header("Content-Type");
+bool HasContentTypeWithoutBody(const HttpRequest& request) {
+  return request.body.empty() && request.hasHeader("Content-Type");
 }
 
 }  // namespace vintra::service

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <optional>
 #include <string>
 
+#include "service/http/http_request.h"
 #include "service/sandbox/sandbox_context.h"
 
 namespace vintra::service {
@@ -18,16 +17,15 @@ namespace vintra::service {
 // login-game pages with the track value), apikey, pid 565, sendbtn "+", and token with imgcode
 // only together, the token being the captcha token; the login page's Origin and Referer, the
 // User-Agent, and the form's Content-Type.
-std::optional<std::string> LoginRefusal(const SandboxContext& context,
-                                        const httplib::Request& request);
+std::optional<std::string> LoginRefusal(const SandboxContext& context, const HttpRequest& request);
 
 // The game-key request of the server-game page: mode=keep and checkAgree=True, the plain-http
 // Origin and Referer of that page, the User-Agent, X-Requested-With and no Accept-Encoding.
 std::optional<std::string> GameKeyRefusal(const SandboxContext& context,
-                                          const httplib::Request& request);
+                                          const HttpRequest& request);
 
 // A request without a body that still names a Content-Type: a form's header carried on to a
 // GET after a redirect.
-bool HasContentTypeWithoutBody(const httplib::Request& request);
+bool HasContentTypeWithoutBody(const HttpRequest& request);
 
 }  // namespace vintra::service

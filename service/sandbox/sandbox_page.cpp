@@ -2,7 +2,7 @@
 
 namespace vintra::service {
 
-void AnswerSandboxPage(httplib::Response& response, const QString& title, const QString& text,
+void AnswerSandboxPage(HttpAnswer& response, const QString& title, const QString& text,
                        int status) {
   const QString page =
       QStringLiteral(
@@ -11,7 +11,7 @@ void AnswerSandboxPage(httplib::Response& response, const QString& title, const 
           "<p><strong>%2</strong></p>\n<h1>%1</h1>\n<p>%3</p>\n</body>\n</html>\n")
           .arg(title.toHtmlEscaped(), QString::fromUtf8(kSandboxNotice), text.toHtmlEscaped());
   response.status = status;
-  response.set_content(page.toStdString(), "text/html; charset=utf-8");
+  response.setContent(page.toStdString(), "text/html; charset=utf-8");
 }
 
 }  // namespace vintra::service

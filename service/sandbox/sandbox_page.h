@@ -1,8 +1,8 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <QString>
+
+#include "service/http/http_answer.h"
 
 namespace vintra::service {
 
@@ -11,7 +11,7 @@ inline constexpr char kSandboxNotice[] = "Publisher sandbox \u2014 for offline d
 
 // Answers with a small HTML page: the title, the sandbox notice, then the text as a paragraph.
 // Both texts are escaped.
-void AnswerSandboxPage(httplib::Response& response, const QString& title, const QString& text,
+void AnswerSandboxPage(HttpAnswer& response, const QString& title, const QString& text,
                        int status = 200);
 
 }  // namespace vintra::service

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <httplib.h>
-
+#include "service/http/route_table.h"
 #include "service/sandbox/sandbox_context.h"
 
 namespace vintra::service {
@@ -13,6 +12,6 @@ namespace vintra::service {
 //                        the SSO cookie set), or result=2001 / 2005. A refused request ends on
 //                        /alogin/error?refused=NAME (303), on this host, without a login attempt.
 //   GET /alogin/error    says what was refused
-void AddSsoRoutes(httplib::Server& server, SandboxContext& context);
+void AddSsoRoutes(RouteTable& routes, SandboxContext& context);
 
 }  // namespace vintra::service
