@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "service/connection_guard.h"
+#include "service/http/http_limits.h"
 #include "service/running_service.h"
 #include "service/tls_test_client.h"
 

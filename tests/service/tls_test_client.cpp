@@ -8,6 +8,7 @@
 
 #include <QUrl>
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 
 namespace vintra::service::test {
@@ -24,16 +25,36 @@ void SetTimeout(int socket, int option, std::chrono::milliseconds patience) {
 
 }  // namespace
 
-TlsTestClient::TlsTestClient(int port, std::chrono::milliseconds patience)
-    : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)),
+int ConnectedLoopbackSocket(int port, const char* source, int receiveBuffer) {
+  // A write to a connection the service has closed fails instead of ending the test program.
+  static const bool pipeSignalIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)pipeSignalIgnored;
+  const int connection = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<std::uint16_t>(port));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connection >= 0 && receiveBuffer > 0) {
+    setsockopt(connection, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+  }
+  if (connection < 0 || ::inet_pton(AF_INET, source, &from.sin_addr) != 1 ||
+      ::bind(connection, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0 ||
+      ::connect(connection, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+    if (connection >= 0) ::close(connection);
+    return -1;
+  }
+  return connection;
+}
+
+TlsTestClient::TlsTestClient(int port, std::chrono::milliseconds patience, const char* source,
+                             int receiveBuffer)
+    : socket_(ConnectedLoopbackSocket(port, source, receiveBuffer)),
       context_(SSL_CTX_new(TLS_client_method()), SSL_CTX_free) {
+  if (socket_ < 0) return;
   SetTimeout(socket_, SO_RCVTIMEO, patience);
   SetTimeout(socket_, SO_SNDTIMEO, patience);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return;
   ssl_.reset(SSL_new(context_.get()));
   SSL_set_fd(ssl_.get(), socket_);
   connected_ = SSL_connect(ssl_.get()) == 1;
@@ -41,7 +62,7 @@ TlsTestClient::TlsTestClient(int port, std::chrono::milliseconds patience)
 
 TlsTestClient::~TlsTestClient() {
   ssl_.reset();
-  ::close(socket_);
+  if (socket_ >= 0) ::close(socket_);
 }
 
 bool TlsTestClient::send(std::string_view bytes) {
