@@ -202,6 +202,7 @@ void HttpConnection::handOver(std::string unframedBody, bool lastRequest) {
   auto& message = parser_->get();
   exchange->request = HeadOf(message, address_);
   exchange->request.body = lastRequest ? std::move(unframedBody) : std::move(message.body());
+  AddFormParams(exchange->request);
   exchange->lastAnswer = lastRequest || !message.keep_alive();
   parser_.reset();
   // The request's clock runs on while it waits for a worker and while the handler works.

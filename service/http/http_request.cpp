@@ -38,6 +38,20 @@ std::string DecodeUrl(std::string_view text, bool plusIsSpace) {
   return decoded;
 }
 
+// Adds the name=value pairs of a query or form text, separated by "&".
+void AddParams(std::string_view text, HttpParams& params) {
+  while (!text.empty()) {
+    const std::size_t ampersand = text.find('&');
+    const std::string_view pair = text.substr(0, ampersand);
+    text = ampersand == std::string_view::npos ? std::string_view() : text.substr(ampersand + 1);
+    if (pair.empty()) continue;
+    const std::size_t equals = pair.find('=');
+    const std::string_view value =
+        equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
+    params.emplace(DecodeUrl(pair.substr(0, equals), true), DecodeUrl(value, true));
+  }
+}
+
 }  // namespace
 
 bool CaseInsensitiveLess::operator()(std::string_view left, std::string_view right) const {
@@ -55,17 +69,12 @@ std::string HttpRequest::header(const std::string& name) const { return FirstVal
 void ParseTarget(std::string_view target, HttpRequest& request) {
   const std::size_t question = target.find('?');
   request.path = DecodeUrl(target.substr(0, question), false);
-  if (question == std::string_view::npos) return;
-  std::string_view query = target.substr(question + 1);
-  while (!query.empty()) {
-    const std::size_t ampersand = query.find('&');
-    const std::string_view pair = query.substr(0, ampersand);
-    query = ampersand == std::string_view::npos ? std::string_view() : query.substr(ampersand + 1);
-    if (pair.empty()) continue;
-    const std::size_t equals = pair.find('=');
-    const std::string_view value =
-        equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
-    request.params.emplace(DecodeUrl(pair.substr(0, equals), true), DecodeUrl(value, true));
+  if (question != std::string_view::npos) AddParams(target.substr(question + 1), request.params);
+}
+
+void AddFormParams(HttpRequest& request) {
+  if (request.header("Content-Type").starts_with("application/x-www-form-urlencoded")) {
+    AddParams(request.body, request.params);
   }
 }
 

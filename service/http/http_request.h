@@ -20,7 +20,7 @@ using HttpParams = std::multimap<std::string, std::string>;
 struct HttpRequest {
   std::string method;
   std::string path;   // percent-decoded, without the query
-  HttpParams params;  // from the query, decoded ("+" is a space)
+  HttpParams params;  // from the query and a form body, decoded ("+" is a space)
   std::vector<std::string> matches;
   HttpHeaders headers;
   std::string body;
@@ -36,5 +36,9 @@ struct HttpRequest {
 // Splits a request target into its path and query parameters, %XX escapes decoded (and, in the
 // query, "+" as a space); a malformed escape stays as it is.
 void ParseTarget(std::string_view target, HttpRequest& request);
+
+// Adds the fields of a form body (Content-Type application/x-www-form-urlencoded) to the
+// parameters, after the query's, decoded the same way.
+void AddFormParams(HttpRequest& request);
 
 }  // namespace vintra::service

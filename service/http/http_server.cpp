@@ -31,10 +31,8 @@ net::ssl::context TlsContext(const ServiceCertificate& certificate) {
       SSL_CTX_use_PrivateKey(native, certificate.key.get()) != 1) {
     throw Error("ListenError", QStringLiteral("The TLS set-up of the service failed"));
   }
-  // An idle connection keeps no read or write buffers, and none is sent a session ticket: the
-  // launcher does not resume sessions, and a ticket would be one more write per connection.
+  // An idle connection keeps no read or write buffers.
   SSL_CTX_set_mode(native, SSL_MODE_RELEASE_BUFFERS);
-  SSL_CTX_set_num_tickets(native, 0);
   return context;
 }
 
