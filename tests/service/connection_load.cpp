@@ -1,8 +1,6 @@
 #include "service/connection_load.h"
 
-#include <poll.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,12 +14,7 @@ OwnedSocket::~OwnedSocket() {
   if (socket_ >= 0) ::close(socket_);
 }
 
-bool OwnedSocket::closedByPeer() const {
-  pollfd readable{socket_, POLLIN, 0};
-  if (::poll(&readable, 1, 0) <= 0) return false;
-  char byte = 0;
-  return ::recv(socket_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
-}
+bool OwnedSocket::closedByPeer() const { return PeerClosed(socket_); }
 
 void RaiseOpenFileLimit() {
   rlimit limit{};

@@ -51,7 +51,7 @@ HeldConnections Hold(int port) {
 int StillOpen(const HeldConnections& held) {
   int open = 0;
   for (const OwnedSocket& socket : held.silent) open += socket.valid() && !socket.closedByPeer();
-  for (const auto& client : held.tls) open += client->connected() && !client->endedWithin(0ms);
+  for (const auto& client : held.tls) open += !client->closedByPeer();
   return open;
 }
 

@@ -104,6 +104,15 @@ bool TlsTestClient::readSome() {
   return true;
 }
 
+bool TlsTestClient::closedByPeer() const { return !connected_ || PeerClosed(socket_); }
+
+bool PeerClosed(int socket) {
+  pollfd readable{socket, POLLIN, 0};
+  if (::poll(&readable, 1, 0) <= 0) return false;
+  char byte = 0;
+  return ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
+}
+
 int StatusOf(const std::string& answer) {
   constexpr std::string_view kVersion = "HTTP/1.1 ";
   if (!answer.starts_with(kVersion)) return 0;

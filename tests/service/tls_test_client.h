@@ -38,6 +38,8 @@ class TlsTestClient {
   bool endedWithin(std::chrono::milliseconds time);
   // Reads what is there (waiting for it); false when the connection has ended.
   bool readSome();
+  // The service has ended the connection (or it never began); does not wait.
+  bool closedByPeer() const;
   // Everything received so far.
   const std::string& received() const { return received_; }
 
@@ -52,6 +54,10 @@ class TlsTestClient {
 // A TCP socket connected to the port of 127.0.0.1 from the source address (any of 127.0.0.0/8),
 // with a receive buffer of that size when it is not 0; -1 when that fails.
 int ConnectedLoopbackSocket(int port, const char* source, int receiveBuffer = 0);
+
+// The other end has closed or reset the connection; does not wait. What it sent before (a TLS
+// session ticket, say) is left to be read.
+bool PeerClosed(int socket);
 
 // The status code of an HTTP answer ("HTTP/1.1 431 ..."), 0 when there is none.
 int StatusOf(const std::string& answer);
