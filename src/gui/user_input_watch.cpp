@@ -46,7 +46,8 @@ bool UserInputWatch::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = static_cast<QWidget*>(watched);
   const quint64 stamp = static_cast<QInputEvent*>(event)->timestamp();
   // An input the first widget leaves travels on to its parents: the press stays where it landed.
-  const bool travelling = pressed_ != nullptr && stamp == pressedStamp_ && widget->isAncestorOf(pressed_);
+  const bool travelling =
+      pressed_ != nullptr && stamp == pressedStamp_ && widget->isAncestorOf(pressed_);
   if (!travelling) {
     pressed_ = widget;
     pressedStamp_ = stamp;
