@@ -24,7 +24,9 @@ QString HelpText() {
       "\n"
       "Exit codes of -auto with the note \"autoout\":\n");
   for (const AutoExitCodeMeaning& meaning : AutoExitCodeMeanings()) {
-    text += QStringLiteral("  %1  %2\n").arg(static_cast<int>(meaning.code)).arg(QLatin1String(meaning.meaning));
+    text += QStringLiteral("  %1  %2\n")
+                .arg(static_cast<int>(meaning.code))
+                .arg(QLatin1String(meaning.meaning));
   }
   return text;
 }

@@ -30,12 +30,15 @@ std::span<const AutoExitCodeMeaning> AutoExitCodeMeanings() {
   static constexpr std::array meanings{
       AutoExitCodeMeaning{AutoExitCode::Played, "the game reported a result"},
       AutoExitCodeMeaning{AutoExitCode::CaptchaRequired, "the publisher asked for a captcha"},
-      AutoExitCodeMeaning{AutoExitCode::WrongLogin, "the publisher refused the name or the password"},
+      AutoExitCodeMeaning{AutoExitCode::WrongLogin,
+                          "the publisher refused the name or the password"},
       AutoExitCodeMeaning{AutoExitCode::LoginExpired, "the saved login no longer opens the game"},
       AutoExitCodeMeaning{AutoExitCode::Maintenance, "the game server is in maintenance"},
       AutoExitCodeMeaning{AutoExitCode::ConnectionFailed, "the publisher could not be reached"},
-      AutoExitCodeMeaning{AutoExitCode::Refused, "the publisher refused the game for another reason"},
-      AutoExitCodeMeaning{AutoExitCode::UnexpectedError, "anything else went wrong (the log says what)"},
+      AutoExitCodeMeaning{AutoExitCode::Refused,
+                          "the publisher refused the game for another reason"},
+      AutoExitCodeMeaning{AutoExitCode::UnexpectedError,
+                          "anything else went wrong (the log says what)"},
   };
   return meanings;
 }
