@@ -143,11 +143,11 @@ void TGameClient::BuildMenu() {
                                                  {QStringLiteral("Tốc độ tối đa"), 5.0}};
   for (int preset = 0; preset < 3; ++preset) {
     QAction* item = AddRadioItem(cheatSpeed, speeds, presets[preset].first);
+    item->setData(presets[preset].second);
     items_.speeds[preset] = item;
-    connect(item, &QAction::triggered, this, [this, speeds, item, speed = presets[preset].second] {
+    connect(item, &QAction::triggered, this, [this, speeds, speed = presets[preset].second] {
       UndoClickCheck(speeds);
       cheatSpeedApply(speed);
-      Mark(item);
     });
   }
   items_.speedCustom = AddRadioItem(cheatSpeed, speeds, QStringLiteral("Tốc độ tùy chỉnh"));
@@ -209,7 +209,12 @@ void TGameClient::OnModuleLoaded(const QString& name) {
 }
 
 void TGameClient::cheatSpeedApply(double value) {
-  if (value != 1.0 && value != 1.7 && value != 5.0) Mark(items_.speedCustom);
+  speed_ = value;
+  QAction* matching = items_.speedCustom;
+  for (QAction* preset : items_.speeds) {
+    if (preset->data().toDouble() == value) matching = preset;
+  }
+  Mark(matching);
   SendPacket(QStringLiteral("cheatSpeedApply"), Object({{"speed", JsonNumber(value)}}));
 }
 

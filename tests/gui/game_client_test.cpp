@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -288,11 +290,29 @@ TEST_F(GameClientTest, EndingTheProcessStopsTheCurrentGame) {
   EXPECT_EQ(boxes_->shown().back(), (ShownBox{"information", "Hết giờ", "Vintra 2022"}));
 }
 
-TEST_F(GameClientTest, TheCompactSizeLeaves390By180BelowTheMenu) {
+// The window keeps the game's size (or the compact one) whatever the player or the window system
+// asks, so the game is never cut or left in grey bands.
+TEST_F(GameClientTest, TheWindowKeepsItsSizeAndTheCompactSizeLeaves390By180BelowTheMenu) {
   TGameClient& window = open();
-  window.MiniSize();
-  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(20));
-  EXPECT_EQ(window.centralWidget()->size(), QSize(390, 180));
+  const auto settle = [] { ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(20)); };
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    QSize client;
+  } steps[] = {
+      {"opened", [] {}, {1000, 600}},
+      {"resized by hand", [&] { window.resize(1400, 900); }, {1000, 600}},
+      {"maximised", [&] { window.showMaximized(); }, {1000, 600}},
+      {"compact", [&] { window.MiniSize(); }, {390, 180}},
+      {"compact, resized by hand", [&] { window.resize(1000, 700); }, {390, 180}},
+      {"restored", [&] { window.RestoreSize(); }, {1000, 600}},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    settle();
+    EXPECT_EQ(window.centralWidget()->size(), step.client) << step.step;
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << step.step;
+  }
 }
 
 }  // namespace
