@@ -112,6 +112,7 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   void BuildMenu();
   void Mark(QAction* item);
   void OnDynamicMenuItemClick(QAction* item, bool checkedByClick);
+  void TakeScreenshot();
   void AskTurnTime();
   void AskSpeed();
   void OpenFlashSale();

@@ -14,6 +14,8 @@
 #include "gui/flash_sale_form.h"
 #include "gui/game_client_form.h"
 #include "gui/game_screenshot.h"
+#include "gui/passing_notice.h"
+#include "ports/message_box.h"
 #include "login/login_values.h"
 #include "ports/number_input.h"
 #include "remote/remote_resource_manager.h"
@@ -107,7 +109,7 @@ void TGameClient::BuildMenu() {
   });
   QAction* screenshot = AddItem(tools, QStringLiteral("Chụp ảnh màn hình"));
   screenshot->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-  connect(screenshot, &QAction::triggered, this, [this] { TakeGameScreenshot(*this); });
+  connect(screenshot, &QAction::triggered, this, [this] { TakeScreenshot(); });
 
   QMenu* turnTime = tools->addMenu(QStringLiteral("Tăng thời gian turn"));
   items_.turnTime = turnTime->menuAction();
@@ -284,6 +286,16 @@ void TGameClient::OnDynamicMenuItemClick(QAction* item, bool checkedByClick) {
   }
   if (!found->second.ToggleMode) item->setChecked(!checkedByClick);
   SendPacket(found->second.EventName, Object({{"checked", item->isChecked()}}));
+}
+
+// The player learns where the picture went without leaving the game, or why there is none.
+void TGameClient::TakeScreenshot() {
+  const GameScreenshot screenshot = TakeGameScreenshot(*this);
+  if (screenshot.saved) {
+    ShowPassingNotice(*centralWidget(), ScreenshotSavedText(screenshot));
+  } else {
+    Ask([&] { messageBoxes().showPlain(ScreenshotNotSavedText(screenshot)); });
+  }
 }
 
 void TGameClient::AskTurnTime() {

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QProgressBar>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -249,6 +250,33 @@ TEST_F(GameClientTest, ClosingAsksFirstThenStopsTheGameAndEndsTheLastWindow) {
   window.SendPacket(QStringLiteral("openMagicBag"), Json::object());
   window.ChangeGameQuality(2);
   EXPECT_TRUE(player->functionCalls().isEmpty());
+}
+
+// The player is told where the picture went by a notice over the game, which leaves the focus
+// where it was, or in a box why it was not saved.
+TEST_F(GameClientTest, AScreenshotSaysWhereItWentOrWhyItWasNotSaved) {
+  TGameClient& window = open();
+  QAction* screenshot = menuItem(window, QStringLiteral("Chụp ảnh màn hình"));
+  const QString folder = os_->documentsFolder() + QStringLiteral("/Vintra");
+
+  screenshot->trigger();
+  EXPECT_EQ(boxes_->texts(), QStringList{QStringLiteral("Không lưu được ảnh chụp màn hình vào thư mục ") + folder + u'.'});
+  EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("passingNotice")), nullptr);
+
+  ASSERT_TRUE(QDir().mkpath(folder));
+  window.activateWindow();
+  QWidget* focused = QApplication::focusWidget();
+  screenshot->trigger();
+  const auto* notice = window.findChild<QLabel*>(QStringLiteral("passingNotice"));
+  ASSERT_NE(notice, nullptr);
+  const QStringList saved = QDir(folder).entryList(QDir::Files);
+  ASSERT_EQ(saved.size(), 1);
+  EXPECT_EQ(notice->text(), QStringLiteral("Đã lưu ảnh ") + saved.front());
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), focused);
+  EXPECT_EQ(boxes_->texts().size(), 1);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return window.findChild<QLabel*>(QStringLiteral("passingNotice")) == nullptr; },
+                                 std::chrono::seconds(5)));
 }
 
 TEST_F(GameClientTest, ChangingServerLeavesWithoutAskingTwiceAndShowsTheServerSelector) {
