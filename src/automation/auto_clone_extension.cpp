@@ -79,6 +79,10 @@ void TAutoCloneExtension::autoClone(const QString& data) {
   });
 }
 
+QString TAutoCloneExtension::QuitDuringRunQuestion() {
+  return QStringLiteral("Các tài khoản clone đang được chạy tự động. Thoát sẽ dừng lượt chạy. Bạn có muốn thoát?");
+}
+
 void TAutoCloneExtension::run(Json accounts) {
   if (running_) {
     tell(AutoMessageScript(kRunInProgress));

@@ -2,20 +2,18 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
-#include "base/beside_position.h"
 #include "base/log.h"
 #include "gui/sale_item_frame.h"
+#include "gui/window_beside.h"
 #include "ports/message_box.h"
 
 namespace vintra {
@@ -72,19 +70,6 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& text, c
 int NumberOf(QSpinBox& box) {
   box.interpretText();
   return box.value();
-}
-
-// Puts the window beside its owner's window, on the owner's screen. The window system draws a
-// frame like the owner's around it.
-void PlaceBesideOwner(QWidget& window) {
-  const QWidget* owner =
-      window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
-  const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-  if (owner == nullptr || screen == nullptr) return;
-  const QSize frame = window.size() + owner->frameGeometry().size() - owner->size();
-  const QPoint framePlace =
-      PositionBeside(owner->frameGeometry(), frame, screen->availableGeometry());
-  window.move(framePlace);
 }
 
 }  // namespace
@@ -216,7 +201,7 @@ TFlashSaleForm& ShowFlashSaleForm(QWidget* owner, const FlashSaleTargetSource& t
   QPointer<TFlashSaleForm>& form = CurrentForm();
   if (form.isNull()) {
     form = new TFlashSaleForm(owner, target);
-    PlaceBesideOwner(*form);
+    if (owner != nullptr) PlaceWindowBeside(*form, *owner);
   }
   form->setWindowTitle(autoNote.isEmpty() ? userName : autoNote);
   form->show();

@@ -13,6 +13,7 @@
 #include "gui/launcher_view.h"
 #include "gui/launcher_web_page.h"
 #include "gui/script_bridge.h"
+#include "gui/window_beside.h"
 #include "gui/world_boss_config_form.h"
 #include "launcher/clean_command.h"
 #include "launcher/launcher_script_table.h"
@@ -22,6 +23,7 @@
 #include "launcher/saved_account_entry.h"
 #include "launcher/window_captions.h"
 #include "login/login_values.h"
+#include "ports/message_box.h"
 #include "remote/remote_resource_manager.h"
 #include "storage/resource_manager.h"
 
@@ -118,6 +120,8 @@ void TToolMain::RunLauncherScript(const QString& script) { page_->runJavaScript(
 AutoGameNumber TToolMain::OpenAutoGame(AutoResultHandlers results,
                                        const std::optional<QString>& captionPrefix) {
   TGameClient* game = createGameClient();
+  // The run's progress on the launcher's page stays in view where the screen allows.
+  if (isVisible()) PlaceWindowBeside(*game, *this);
   if (captionPrefix) game->setWindowTitle(*captionPrefix + QStringLiteral(" - ") + game->windowTitle());
   game->OnAutoSuccess = std::move(results.onSuccess);
   game->OnAutoFailed = std::move(results.onFailed);
@@ -177,6 +181,11 @@ void TToolMain::showEvent(QShowEvent* event) {
 // another window gone: only the closing of a shown launcher is counted.
 void TToolMain::closeEvent(QCloseEvent* event) {
   const bool shown = isVisible();
+  if (shown && autoCloneApp_.isRunning() &&
+      !messageBoxes().confirm(TAutoCloneExtension::QuitDuringRunQuestion())) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
   if (shown) owner_.OnChildClose();
 }
