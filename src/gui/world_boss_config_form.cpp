@@ -10,6 +10,7 @@
 #include "boss/boss_script_rows.h"
 #include "gui/first_screen_placement.h"
 #include "gui/game_client_form.h"
+#include "gui/launcher_view.h"
 #include "gui/launcher_web_page.h"
 #include "gui/script_bridge.h"
 #include "launcher/page_time.h"
@@ -41,9 +42,10 @@ TWorldBossConfig::TWorldBossConfig(QWebEngineProfile* profile, QWidget* owner)
   setWindowTitle(BossEditorCaption());
   browser_->setPage(page_);
   browser_->setContextMenuPolicy(Qt::NoContextMenu);
+  view_ = new LauncherView(browser_, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(browser_);
+  layout->addWidget(view_);
   setFixedSize(kBossEditorWidth, kBossEditorHeight);
 
   bridge_ = std::make_unique<ScriptBridge>(BossScriptRows(bossApp_));
@@ -81,7 +83,16 @@ TWorldBossConfig& EnsureWorldBossConfig(QWidget* owner) {
   return *Editor();
 }
 
-void OpenWorldBossConfig(QWidget* owner) { EnsureWorldBossConfig(owner).exec(); }
+// An editor left on the page that says the service cannot be reached asks for its page again.
+void OpenWorldBossConfig(QWidget* owner) {
+  TWorldBossConfig& editor = EnsureWorldBossConfig(owner);
+  editor.RetryIfUnreachable();
+  editor.exec();
+}
+
+void TWorldBossConfig::RetryIfUnreachable() {
+  if (view_->showsUnreachablePage()) view_->retry();
+}
 
 void InstallBossConfigConsumers(QWebEngineProfile* profile) {
   EditorProfile() = profile;
