@@ -14,6 +14,7 @@
 #include "gui/launcher_web_page.h"
 #include "gui/script_bridge.h"
 #include "launcher/page_time.h"
+#include "ports/message_box.h"
 #include "remote/remote_resource_manager.h"
 #include "storage/resource_manager.h"
 
@@ -88,6 +89,26 @@ void OpenWorldBossConfig(QWidget* owner) {
   TWorldBossConfig& editor = EnsureWorldBossConfig(owner);
   editor.RetryIfUnreachable();
   editor.exec();
+}
+
+QString TWorldBossConfig::DiscardEditsQuestion() {
+  return QStringLiteral("Cấu hình đang sửa chưa được lưu. Đóng và bỏ các thay đổi?");
+}
+
+// The page knows what it has not saved; its answer comes back later, so the window stays open
+// until then. A second close meanwhile waits for the same answer.
+void TWorldBossConfig::reject() {
+  if (askingToClose_) return;
+  askingToClose_ = true;
+  const QPointer<TWorldBossConfig> self(this);
+  page_->runJavaScript(QStringLiteral("typeof hasUnsavedEdits === 'function' && hasUnsavedEdits()"),
+                       [self](const QVariant& unsaved) {
+                         if (!self) return;
+                         const bool close =
+                             !unsaved.toBool() || messageBoxes().confirm(DiscardEditsQuestion());
+                         self->askingToClose_ = false;
+                         if (close) self->QDialog::reject();
+                       });
 }
 
 void TWorldBossConfig::RetryIfUnreachable() {

@@ -38,12 +38,18 @@ class TWorldBossConfig : public QDialog {
   LauncherView* View() const { return view_; }
   void RetryIfUnreachable();
 
+  // Closing: edits the page has not saved are lost only once the player agrees.
+  void reject() override;
+  // What the player is asked then.
+  static QString DiscardEditsQuestion();
+
  private:
   void runLoadedScripts();
 
   QWebEngineView* browser_;
   LauncherWebPage* page_;
   LauncherView* view_ = nullptr;
+  bool askingToClose_ = false;
   TWorldBossConfigExtension bossApp_;
   // Last, so it goes first: no call reaches the extension once it is gone.
   std::unique_ptr<ScriptBridge> bridge_;
