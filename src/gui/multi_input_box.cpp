@@ -55,6 +55,7 @@ class NumberDialog final : public QDialog {
     QPalette red = complaint_->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     complaint_->setPalette(red);
+    complaint_->setWordWrap(true);  // the range's complaint is longer than the box is wide
     complaint_->hide();
 
     ok_->setDefault(true);
@@ -97,7 +98,7 @@ class NumberDialog final : public QDialog {
     int buttonsTop = bottomOf(*entry_) + kEntryToButtons;
     if (complaining_) {
       complaint_->setGeometry(kMargin, bottomOf(*entry_) + kButtonGap, inner,
-                              complaint_->sizeHint().height());
+                              complaint_->heightForWidth(inner));
       buttonsTop = bottomOf(*complaint_) + kEntryToButtons;
     }
     const int cancelLeft = clientWidth - kButtonWidth - kMargin;

@@ -146,6 +146,7 @@ TEST(MultiInputBoxTest, ANumberOutsideTheRangeKeepsTheBoxOpenAndSaysSo) {
   for (const char* typed : {"50", "10.01", "0,3", "-2.5", "0", "99999999999"}) {
     SCOPED_TRACE(typed);
     QString complaint;
+    bool shownWhole = false;
     bool stayedOpen = false;
     WhenBoxShows([&](QDialog& box) {
       Type(box, QString::fromLatin1(typed));
@@ -153,6 +154,9 @@ TEST(MultiInputBoxTest, ANumberOutsideTheRangeKeepsTheBoxOpenAndSaysSo) {
       stayedOpen = box.isVisible();
       const QLabel& said = Part<QLabel>(box, "complaint");
       if (said.isVisible()) complaint = said.text();
+      shownWhole = said.wordWrap() && said.height() >= said.heightForWidth(said.width()) &&
+                   said.geometry().right() < box.width() &&
+                   said.geometry().bottom() < Part<QPushButton>(box, "ok").y();
       Type(box, QStringLiteral("2"));
       PressInEntry(box, Qt::Key_Return);
     });
@@ -160,6 +164,7 @@ TEST(MultiInputBoxTest, ANumberOutsideTheRangeKeepsTheBoxOpenAndSaysSo) {
     EXPECT_TRUE(AskSpeed(value));
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(complaint, OutOfRangeText(0.4, 10));
+    EXPECT_TRUE(shownWhole);
     EXPECT_DOUBLE_EQ(value, 2);
   }
 }
