@@ -333,10 +333,6 @@ void TGameClient::closeEvent(QCloseEvent* event) {
   }
   StopGame();
   event->accept();
-  // The sale window this window opened has no game to act on any more.
-  if (TFlashSaleForm* sale = CurrentFlashSaleForm(); sale != nullptr && sale->parentWidget() == this) {
-    sale->hide();
-  }
   DynamicMenuItemCongis.clear();
   // A closed window is only hidden; closing it again is not another window gone.
   if (std::exchange(counted_, false)) {
