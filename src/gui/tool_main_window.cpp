@@ -95,7 +95,13 @@ void TToolMain::EnterGameFromLocal(const QString& username) {
 
 void TToolMain::OpenGameClient() {
   createGameClient();
+  closeItself();
+}
+
+void TToolMain::closeItself() {
+  closingItself_ = true;
   close();
+  closingItself_ = false;
 }
 
 TGameClient* TToolMain::createGameClient() {
@@ -111,7 +117,7 @@ TGameClient* TToolMain::createGameClient() {
 
 void TToolMain::ShowLauncher() { show(); }
 
-void TToolMain::CloseLauncher() { close(); }
+void TToolMain::CloseLauncher() { closeItself(); }
 
 QString TToolMain::LauncherCaption() const { return windowTitle(); }
 
@@ -181,7 +187,8 @@ void TToolMain::showEvent(QShowEvent* event) {
 // another window gone: only the closing of a shown launcher is counted.
 void TToolMain::closeEvent(QCloseEvent* event) {
   const bool shown = isVisible();
-  if (shown && autoCloneApp_.isRunning() &&
+  // Only the player's close is asked about, not the launcher's own as a game opens.
+  if (shown && !closingItself_ && autoCloneApp_.isRunning() &&
       !messageBoxes().confirm(TAutoCloneExtension::QuitDuringRunQuestion())) {
     event->ignore();
     return;
