@@ -23,6 +23,7 @@
 #include "launcher/saved_account_entry.h"
 #include "launcher/window_captions.h"
 #include "login/login_values.h"
+#include "login/publisher_config.h"
 #include "ports/message_box.h"
 #include "remote/remote_resource_manager.h"
 #include "storage/resource_manager.h"
@@ -174,7 +175,8 @@ void TToolMain::loadPage(const PageRequest& request) {
 
 void TToolMain::runStateScripts() {
   const QStringList scripts =
-      StateScripts(State(), TRemoteResourceManager::Instance().Session(), ApiBaseUrl());
+      StateScripts(State(), TRemoteResourceManager::Instance().Session(), ApiBaseUrl(),
+                   CaptchaImageAddress(CurrentPublisherConfig()));
   for (const QString& script : scripts) page_->runJavaScript(script);
 }
 

@@ -93,6 +93,10 @@ TEST_F(RealMessageBoxesTest, TheCaptchaAfterWrongPasswordsLeadsToTheServerList) 
   ASSERT_TRUE(RunEventLoopUntil([&] { return page()->url().query().contains("err=2005"); }));
   ASSERT_TRUE(WaitForScriptValue(page(), "typeof sendLogin", QStringLiteral("function")));
   EXPECT_TRUE(WaitForScriptValue(page(), "document.getElementById('captcha-block').hidden", false));
+  // The picture comes from the publisher's captcha address, which the launcher hands the page.
+  EXPECT_TRUE(WaitForScriptValue(
+      page(), "(function (image) { return image.complete && image.naturalWidth > 0; })(document.getElementById('captcha-image'))",
+      true)) << JoinedLines(LoggedEntries());
   const QString captcha = publisher.service.store().sandboxAccount("demo")->captchaText;
   EvaluateScript(page(), QStringLiteral("sendLogin('demo', 'demo123', '%1', 1);").arg(captcha));
   EXPECT_TRUE(RunEventLoopUntil([&] { return launcher.State() == TMainState::ServerSelect; }))
