@@ -79,7 +79,7 @@ void TMasterForm::OnChildClose() {
 
 void TMasterForm::NotiAndQuit(const QString& content) {
   if (TGameClient* game = CurrentGameClient()) game->StopGame();
-  messageBoxes().showInformation(content, QStringLiteral("Vintra 2022"));
+  messageBoxes().showInformation(content, QStringLiteral("Vintra 2022"), BoxOwner::MostFitting);
   endProcess_(0);
 }
 
@@ -89,6 +89,13 @@ void TMasterForm::OnAppException(const QObject* sender, const std::exception_ptr
       sender != nullptr ? QString::fromLatin1(sender->metaObject()->className()) : QString();
   LogUnhandledError(senderType, error);
   NotiAndQuit(MsgUnexpectedError);
+}
+
+QWidget* TMasterForm::InformationOwnerWindow(BoxOwner owner) {
+  if (owner == BoxOwner::MostFitting) return NoticeOwnerWindow();
+  // The launcher is one of this form's windows, whoever opened it.
+  auto* launcher = findChild<TToolMain*>(QString(), Qt::FindDirectChildrenOnly);
+  return launcher != nullptr ? static_cast<QWidget*>(launcher) : this;
 }
 
 QWidget* TMasterForm::NoticeOwnerWindow() {
