@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     TMasterForm master(profile.get());
-    installMessageBoxes(
-        std::make_unique<QtMessageBoxes>([&master] { return master.NoticeOwnerWindow(); }));
+    installMessageBoxes(std::make_unique<QtMessageBoxes>(
+        [&master](BoxOwner owner) { return master.InformationOwnerWindow(owner); }));
     installNumberInput(std::make_unique<TMultiInputBox>());
     master.show();
     exitCode = QApplication::exec();

@@ -80,7 +80,7 @@ void TMasterForm::OnChildClose() {
 
 void TMasterForm::NotiAndQuit(const QString& content, int exitCode) {
   if (TGameClient* game = CurrentGameClient()) game->StopGame();
-  messageBoxes().showInformation(content, QStringLiteral("Vintra 2022"));
+  messageBoxes().showInformation(content, QStringLiteral("Vintra 2022"), BoxOwner::MostFitting);
   endProcess_(exitCode);
 }
 
@@ -98,6 +98,13 @@ void TMasterForm::OnAppException(const QObject* sender, const std::exception_ptr
   } else {
     NotiAndQuit(MsgUnexpectedError, static_cast<int>(AutoExitCode::UnexpectedError));
   }
+}
+
+QWidget* TMasterForm::InformationOwnerWindow(BoxOwner owner) {
+  if (owner == BoxOwner::MostFitting) return NoticeOwnerWindow();
+  // The launcher is one of this form's windows, whoever opened it.
+  auto* launcher = findChild<TToolMain*>(QString(), Qt::FindDirectChildrenOnly);
+  return launcher != nullptr ? static_cast<QWidget*>(launcher) : this;
 }
 
 QWidget* TMasterForm::NoticeOwnerWindow() {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "gui/child_window_owner.h"
+#include "ports/message_box.h"
 
 class QWebEngineProfile;
 
@@ -48,6 +49,9 @@ class TMasterForm : public QWidget, public ChildWindowOwner {
   // The window that owns NotiAndQuit's box: the current game window when it is showing, else the
   // launcher when it is showing, else this form.
   QWidget* NoticeOwnerWindow();
+  // The window that owns an information box of that kind of owner: for the launcher, the
+  // launcher window while it exists, else this form.
+  QWidget* InformationOwnerWindow(BoxOwner owner);
 
   static void QuitEventLoop(int exitCode);
 

@@ -100,7 +100,8 @@ void TAutoCloneExtension::loadCookie() {
   if (current_ >= data_.size()) {
     running_ = false;
     tell(AutoFinishedScript());
-    messageBoxes().showInformation(QStringLiteral("Auto hoàn tất"), windows_.LauncherCaption());
+    messageBoxes().showInformation(QStringLiteral("Auto hoàn tất"), windows_.LauncherCaption(),
+                                   BoxOwner::Launcher);
     return;
   }
   const Json& account = data_.at(current_);

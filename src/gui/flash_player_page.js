@@ -97,7 +97,55 @@
     return proxies;
   }
 
+  // The picture qualities of the player's right-click menu, in the order it lists them.
+  const menuQualities = ["low", "medium", "high"];
+
+  // The player's own right-click menu items, opened out of sight: the menu is opened and closed
+  // within one task, so it is never drawn.
+  function openPlayerMenu() {
+    player.dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, cancelable: true, composed: true }));
+    return [...player.shadowRoot.querySelectorAll("#context-menu > li")];
+  }
+  function closePlayerMenu() {
+    document.documentElement.dispatchEvent(new MouseEvent("click", { bubbles: true }));
+  }
+
+  // The menu's low, medium and high items, as the Ruffle that flash-player/package-lock.json pins
+  // (0.6.0) lists them: three items in a row after a separator or at the top, the quality playing
+  // marked and unavailable, the other two available. A quality other than these three (best)
+  // marks none of them, and a movie's own menu may leave them out.
+  function qualityItems(entries) {
+    const isItem = (entry) => entry && entry.classList.contains("menu-item");
+    const fits = (entry) => isItem(entry) &&
+      entry.classList.contains("checked") === entry.classList.contains("disabled");
+    for (let first = 0; first + 3 <= entries.length; first++) {
+      const three = entries.slice(first, first + 3);
+      const marked = three.filter((entry) => entry.classList.contains("checked")).length;
+      if ((first === 0 || !isItem(entries[first - 1])) && three.every(fits) && marked === 1) return three;
+    }
+    return null;
+  }
+
+  // Ruffle takes the quality given to load() only when a movie starts. The movie playing changes
+  // it the one way the player offers, the quality items of its right-click menu, as the user does.
+  // The movie's stage then plays at that quality; Ruffle smooths its shapes by it where it draws
+  // with WebGL 2 or WebGPU (its Canvas 2D and WebGL 1 drawing keep one smoothing throughout).
+  function changeQuality(name) {
+    const items = qualityItems(openPlayerMenu());
+    const item = items ? items[menuQualities.indexOf(name)] : null;
+    if (!item) {
+      closePlayerMenu();
+      console.warn("The player's menu offers no picture quality " + name);
+    } else if (item.classList.contains("disabled")) {
+      closePlayerMenu();  // the quality playing already
+    } else {
+      item.click();  // closes the menu too
+    }
+  }
+
   let player = null;
+  let movieStarted = false;
+  let waitingQuality = null;
   window.vintraPlayer = {
     // Movies reach a host function by evaluating its name in this page, so each becomes a global.
     exposeHostFunctions(names) {
@@ -109,9 +157,23 @@
       if (options.backgroundColor) document.body.style.background = options.backgroundColor;
       if (player) player.remove();
       player = window.RufflePlayer.newest().createPlayer();
+      movieStarted = false;
+      waitingQuality = null;
+      // The movie's first frame is set up right after its header is read, which this event tells.
+      player.addEventListener("loadeddata", () => setTimeout(() => {
+        movieStarted = true;
+        if (waitingQuality) changeQuality(waitingQuality);
+        waitingQuality = null;
+      }));
       document.body.appendChild(player);
       player.ruffle().load({ ...options, socketProxy: socketProxies(bridge) })
         .catch((error) => console.error("Movie not loaded: " + error));
+    },
+    // `name` is "low", "medium" or "high"; it applies to the movie playing, or once it starts.
+    setQuality(name) {
+      if (!player) return;
+      if (movieStarted) changeQuality(name);
+      else waitingQuality = name;
     },
     play() {
       if (player) player.ruffle().resume();

@@ -17,7 +17,7 @@ void centreOnPrimaryScreen(QWidget& box) {
 
 }  // namespace
 
-QtMessageBoxes::QtMessageBoxes(std::function<QWidget*()> informationOwner)
+QtMessageBoxes::QtMessageBoxes(OwnerWindow informationOwner)
     : informationOwner_(std::move(informationOwner)) {}
 
 void QtMessageBoxes::showPlain(const QString& text) {
@@ -26,9 +26,9 @@ void QtMessageBoxes::showPlain(const QString& text) {
   box.exec();
 }
 
-void QtMessageBoxes::showInformation(const QString& text, const QString& caption) {
+void QtMessageBoxes::showInformation(const QString& text, const QString& caption, BoxOwner owner) {
   QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok,
-                  informationOwner_ ? informationOwner_() : nullptr);
+                  informationOwner_ ? informationOwner_(owner) : nullptr);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

@@ -101,7 +101,9 @@ void RufflePlayerControl::SetQuality(int quality) { SetQuality2(QualityName(qual
 
 void RufflePlayerControl::SetQuality2(const QString& quality) {
   const QString known = KnownQualityName(quality);
-  if (!known.isEmpty()) settings_.quality = known;
+  if (known.isEmpty()) return;
+  settings_.quality = known;
+  if (!movieUrl_.isEmpty()) RunOnPage(Call(QStringLiteral("setQuality"), {known}));
 }
 
 void RufflePlayerControl::SetOnFlashCall(FlashCallHandler handler) {

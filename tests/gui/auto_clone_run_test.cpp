@@ -207,7 +207,8 @@ TEST_F(AutoCloneRunTest, ClosingTheLauncherDuringARunAsksFirst) {
 }
 
 // A game the player opens during a run becomes the current game window; the runner still closes
-// its own window when the result comes, and leaves the player's game alone.
+// its own window when the result comes, and leaves the player's game alone. The run's end is told
+// over the launcher, not over the player's game.
 TEST_F(AutoCloneRunTest, TheRunClosesItsOwnGameNotTheOneThePlayerOpened) {
   InstallToolModuleMovie();
   ASSERT_EQ(TZingManager::LoginZing("clone_0", "secret", QString(), true).result,
@@ -234,6 +235,7 @@ TEST_F(AutoCloneRunTest, TheRunClosesItsOwnGameNotTheOneThePlayerOpened) {
   EXPECT_TRUE(players->isVisible());
   EXPECT_NE(players->GameClientPlayer(), nullptr);
   EXPECT_EQ(closer_.closed(), QStringList{"Auto hoàn tất"});
+  EXPECT_EQ(closer_.owners(), QList<const QWidget*>{&launcher});
   EXPECT_TRUE(exitCodes_.empty());
 }
 

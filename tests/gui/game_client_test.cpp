@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QProgressBar>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "game/tool_event_bridge.h"
 #include "gui/game_client_fixture.h"
 #include "login/login_values.h"
+#include "login/publisher_test_hosts.h"
 #include "storage/resource_manager.h"
 #include "support/fake_message_boxes.h"
 #include "support/fake_os_services.h"
@@ -221,6 +224,51 @@ TEST_F(GameClientTest, EveryIncomingEventActsAndAnswersGoBackAsExactRequests) {
   EXPECT_EQ(LoggedEntries().filter(QStringLiteral("Tool event not handled")).size(), 2);
   player.RaiseFlashCall(ToolEvent(R"({"event":"changeGameQuality","data":{"value":1}})"));
   EXPECT_EQ(player.calls.last(), QStringLiteral("SetQuality2 medium"));
+}
+
+// The movie asks for the key of server 15 and the publisher gives none: nothing goes back to the
+// movie and nothing is shown, and server 15 stays the one asked for. A key given is sent.
+TEST_F(GameClientTest, AFailedGameKeyRequestSendsNothingAndKeepsTheServerItAskedFor) {
+  PublisherTestHosts publisher;
+  writeMovie();
+  TGameClient& window = open();
+  const ScriptedPlayerRecord& player = players_.lastControl();
+  const QString askForServer15 = ToolEvent(R"({"event":"getGameKey","data":{"serverId":"15"}})");
+  for (const char* answer :
+       {R"({"ret":-3})", R"({"ret":9})", R"({"ret":2})", "<html>not json</html>", R"({"ret":1})"}) {
+    publisher.answerGameKey(answer);
+    ZingServerId = QStringLiteral("12");
+    const QStringList sentBefore = player.functionCalls();
+    player.RaiseFlashCall(askForServer15);
+    settle();
+    EXPECT_EQ(player.functionCalls(), sentBefore) << answer;
+    EXPECT_EQ(ZingServerId, QStringLiteral("15")) << answer;
+    EXPECT_EQ(ZingGameKey, QStringLiteral("K-12")) << answer;
+  }
+  EXPECT_EQ(boxes_->texts(), QStringList());
+
+  publisher.answerGameKey(R"({"ret":1,"url":"https://id.example/game/15/play?key=K-15"})");
+  player.RaiseFlashCall(askForServer15);
+  settle();
+  EXPECT_EQ(player.functionCalls().last(),
+            ToolServerRequest(QStringLiteral("initGameKey"), "K-15"));
+  EXPECT_EQ(ZingGameKey, QStringLiteral("K-15"));
+  EXPECT_TRUE(window.isVisible());
+}
+
+// Ctrl+S typed in the game window saves its picture in Documents/Vintra.
+TEST_F(GameClientTest, CtrlSInTheWindowSavesAScreenshotInTheVintraFolder) {
+  const QDir folder(os_->documentsFolder() + QStringLiteral("/Vintra"));
+  ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+  TGameClient& window = open();
+  window.activateWindow();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return window.isActiveWindow(); }));
+
+  QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+  const QStringList pictures = folder.entryList({QStringLiteral("Vintra-*.png")}, QDir::Files);
+  ASSERT_EQ(pictures.size(), 1);
+  const QImage picture(folder.filePath(pictures.first()));
+  EXPECT_EQ(picture.size(), window.frameGeometry().size() - QSize(15, 37));
 }
 
 TEST_F(GameClientTest, ClosingAsksFirstThenStopsTheGameAndEndsTheLastWindow) {

@@ -23,8 +23,8 @@ namespace {
 class RealMessageBoxesTest : public LauncherFixture {
  protected:
   RealMessageBoxesTest()
-      : fakeBoxes_(installMessageBoxes(
-            std::make_unique<QtMessageBoxes>([this] { return master_->NoticeOwnerWindow(); }))) {}
+      : fakeBoxes_(installMessageBoxes(std::make_unique<QtMessageBoxes>(
+            [this](BoxOwner owner) { return master_->InformationOwnerWindow(owner); }))) {}
   ~RealMessageBoxesTest() override {
     installMessageBoxes(std::move(fakeBoxes_));
     ZingUsername.clear();
