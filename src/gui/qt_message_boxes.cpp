@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 namespace vintra {
@@ -33,9 +34,15 @@ void QtMessageBoxes::showInformation(const QString& text, const QString& caption
   box.exec();
 }
 
+// The buttons speak Vietnamese (Debian ships no Vietnamese translation of Qt's own), except in a
+// question whose text tells the player to press "Yes": there the button keeps the name it gives.
 bool QtMessageBoxes::confirm(const QString& text) {
   QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
                   QMessageBox::Yes | QMessageBox::No);
+  if (!text.contains(QLatin1String("\"Yes\""))) {
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Có"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Không"));
+  }
   centreOnPrimaryScreen(box);
   return box.exec() == QMessageBox::Yes;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
@@ -122,6 +125,33 @@ TEST_F(RealMessageBoxesTest, AQuestionClosedByThePlayerIsNoAndEndsNothing) {
   EXPECT_TRUE(exitCodes_.empty());
   EXPECT_TRUE(launcher.isVisible());
   launcher.hide();
+}
+
+// A question's buttons speak Vietnamese, unless its text names the "Yes" button itself (the update
+// question tells the player to press "Yes").
+TEST_F(RealMessageBoxesTest, QuestionButtonsSpeakVietnameseUnlessTheTextNamesYes) {
+  const struct {
+    QString question;
+    QStringList buttons;
+  } cases[] = {
+      {MsgConfirmQuitGame, {"Có", "Không"}},
+      {MsgUpdateRequired, {"Yes", "No"}},
+  };
+  for (const auto& test : cases) {
+    QStringList seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      for (QMessageBox::StandardButton button : {QMessageBox::Yes, QMessageBox::No}) {
+        seen << box->button(button)->text().remove(u'&');
+      }
+      box->button(QMessageBox::No)->click();
+    });
+    poll.start(20);
+    EXPECT_FALSE(messageBoxes().confirm(test.question));
+    EXPECT_EQ(seen, test.buttons) << test.question.toStdString();
+  }
 }
 
 }  // namespace
