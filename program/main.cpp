@@ -5,8 +5,10 @@
 #include <QWebEngineProfile>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/master_form.h"
+#include "app/program_help.h"
 #include "base/command_line.h"
 #include "base/error.h"
 #include "base/messages.h"
@@ -60,6 +62,13 @@ bool InstallFlashPlayers() {
 
 int main(int argc, char** argv) {
   using namespace vintra;
+  // Asked from a terminal, perhaps without a display: answered before any window system is used.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  if (const std::optional<QString> information = ProgramInformationAskedFor(arguments)) {
+    std::fputs(information->toLocal8Bit().constData(), stdout);
+    return 0;
+  }
   AllowBrowserAsRoot();
   QuietBrowserEngineOutput();
   FlashPlayerScheme::Register();
@@ -86,8 +95,8 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     TMasterForm master(profile.get());
-    installMessageBoxes(
-        std::make_unique<QtMessageBoxes>([&master] { return master.NoticeOwnerWindow(); }));
+    installMessageBoxes(std::make_unique<QtMessageBoxes>(
+        [&master](BoxOwner owner) { return master.InformationOwnerWindow(owner); }));
     installNumberInput(std::make_unique<TMultiInputBox>());
     master.show();
     exitCode = QApplication::exec();

@@ -26,7 +26,7 @@ NamedValues DefaultValues(ValueTable table, const Settings& settings) {
     }
     case ValueTable::Dashboard:
       return {{QStringLiteral("title"), QStringLiteral("Vintra")},
-              {QStringLiteral("notice"), QStringLiteral("Chào mừng bạn quay lại!")},
+              {QStringLiteral("notice"), QStringLiteral("Chào mừng bạn đến với Vintra!")},
               {QStringLiteral("accountLimit"), QString::number(kDefaultAccountLimit)}};
   }
   return {};

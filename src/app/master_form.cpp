@@ -7,6 +7,7 @@
 
 #include "app/startup_sequence.h"
 #include "automation/auto_controller.h"
+#include "automation/auto_exit_code.h"
 #include "base/client_version.h"
 #include "base/command_line.h"
 #include "base/messages.h"
@@ -77,18 +78,33 @@ void TMasterForm::OnChildClose() {
   if (--formCount_ <= 0) endProcess_(0);
 }
 
-void TMasterForm::NotiAndQuit(const QString& content) {
+void TMasterForm::NotiAndQuit(const QString& content, int exitCode) {
   if (TGameClient* game = CurrentGameClient()) game->StopGame();
-  messageBoxes().showInformation(content, QStringLiteral("Vintra 2022"));
-  endProcess_(0);
+  messageBoxes().showInformation(content, QStringLiteral("Vintra 2022"), BoxOwner::MostFitting);
+  endProcess_(exitCode);
 }
 
+// An unattended run tells its caller that it failed: with "autoout" straight after the log line,
+// since nobody would answer the box; otherwise after the box.
 void TMasterForm::OnAppException(const QObject* sender, const std::exception_ptr& error) {
   if (TGameClient* game = CurrentGameClient()) game->StopGame();
   const QString senderType =
       sender != nullptr ? QString::fromLatin1(sender->metaObject()->className()) : QString();
   LogUnhandledError(senderType, error);
-  NotiAndQuit(MsgUnexpectedError);
+  if (!StartedForAutomation()) {
+    NotiAndQuit(MsgUnexpectedError);
+  } else if (IsAutomaticNote(TAutoController::Instance().Note())) {
+    endProcess_(static_cast<int>(AutoExitCode::UnexpectedError));
+  } else {
+    NotiAndQuit(MsgUnexpectedError, static_cast<int>(AutoExitCode::UnexpectedError));
+  }
+}
+
+QWidget* TMasterForm::InformationOwnerWindow(BoxOwner owner) {
+  if (owner == BoxOwner::MostFitting) return NoticeOwnerWindow();
+  // The launcher is one of this form's windows, whoever opened it.
+  auto* launcher = findChild<TToolMain*>(QString(), Qt::FindDirectChildrenOnly);
+  return launcher != nullptr ? static_cast<QWidget*>(launcher) : this;
 }
 
 QWidget* TMasterForm::NoticeOwnerWindow() {
@@ -105,7 +121,17 @@ QWidget* TMasterForm::NoticeOwnerWindow() {
   return this;
 }
 
-void TMasterForm::QuitEventLoop(int exitCode) { QCoreApplication::exit(exitCode); }
+// An exit asked for before the main loop runs (an error at the splash's first show) would be lost:
+// the loop takes it as soon as it starts.
+void TMasterForm::QuitEventLoop(int exitCode) {
+  if (QThread::currentThread()->loopLevel() == 0) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); },
+        Qt::QueuedConnection);
+  } else {
+    QCoreApplication::exit(exitCode);
+  }
+}
 
 void TMasterForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "gui/child_window_owner.h"
+#include "ports/message_box.h"
 
 class QWebEngineProfile;
 
@@ -38,15 +39,19 @@ class TMasterForm : public QWidget, public ChildWindowOwner {
   void OnChildCreate() override;
   void OnChildClose() override;
   // Stops the current game window's game, shows the content in an information box captioned
-  // "Vintra 2022", then ends the process with exit code 0.
-  void NotiAndQuit(const QString& content);
+  // "Vintra 2022", then ends the process with the exit code.
+  void NotiAndQuit(const QString& content, int exitCode = 0);
   // Stops the current game window's game, logs the error ("Unhandled Error in ...") and ends the
-  // process with MsgUnexpectedError.
+  // process with MsgUnexpectedError; an unattended run (-auto) ends with the exit code
+  // AutoExitCode::UnexpectedError, and without the box when its note is "autoout".
   void OnAppException(const QObject* sender, const std::exception_ptr& error);
 
   // The window that owns NotiAndQuit's box: the current game window when it is showing, else the
   // launcher when it is showing, else this form.
   QWidget* NoticeOwnerWindow();
+  // The window that owns an information box of that kind of owner: for the launcher, the
+  // launcher window while it exists, else this form.
+  QWidget* InformationOwnerWindow(BoxOwner owner);
 
   static void QuitEventLoop(int exitCode);
 

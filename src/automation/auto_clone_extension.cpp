@@ -79,6 +79,10 @@ void TAutoCloneExtension::autoClone(const QString& data) {
   });
 }
 
+QString TAutoCloneExtension::QuitDuringRunQuestion() {
+  return QStringLiteral("Các tài khoản clone đang được chạy tự động. Thoát sẽ dừng lượt chạy. Bạn có muốn thoát?");
+}
+
 void TAutoCloneExtension::run(Json accounts) {
   if (running_) {
     tell(AutoMessageScript(kRunInProgress));
@@ -96,7 +100,8 @@ void TAutoCloneExtension::loadCookie() {
   if (current_ >= data_.size()) {
     running_ = false;
     tell(AutoFinishedScript());
-    messageBoxes().showInformation(QStringLiteral("Auto hoàn tất"), windows_.LauncherCaption());
+    messageBoxes().showInformation(QStringLiteral("Auto hoàn tất"), windows_.LauncherCaption(),
+                                   BoxOwner::Launcher);
     return;
   }
   const Json& account = data_.at(current_);

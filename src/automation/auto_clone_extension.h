@@ -33,6 +33,10 @@ class TAutoCloneExtension {
   void autoClone(const QString& data);
   // Starts a run over the accounts unless one is in progress. UI thread only, like the rest.
   void run(Json accounts);
+  bool isRunning() const { return running_; }
+
+  // What the launcher asks before it closes in the middle of a run, which closing would end.
+  static QString QuitDuringRunQuestion();
 
  private:
   // Plays the account at `current_` or, past the end of the list, ends the run.

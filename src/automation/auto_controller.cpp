@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "automation/auto_exit_code.h"
+#include "base/log.h"
 #include "base/threads.h"
 #include "game/auto_running.h"
 #include "login/login_values.h"
@@ -65,14 +67,30 @@ void TAutoController::applyLogin(const ZingLoginOutcome& outcome) {
       requestGameKey();
       return;
     case TZingAPIResult::CaptchaRequired:
+      if (endUnattended(outcome.result, false)) return;
       windows_->ShowLauncher();
       launcher_->LoadGunnyLoginForm(QStringLiteral("2005"), command_.Username,
                                     QStringLiteral("True"));
       return;
     default:
+      if (endUnattended(outcome.result, false)) return;
       TZingManager::ParseResult(outcome.result);
       windows_->ShowLauncher();
   }
+}
+
+// Unattended, nobody would answer a box or a page: the failure is logged and ends the process with
+// its own code.
+bool TAutoController::endUnattended(TZingAPIResult result, bool gameKeyStage) {
+  if (!IsAutomaticNote(command_.Note)) return false;
+  const QString message = ZingResultMessage(result);
+  const auto code = static_cast<int>(AutoExitCodeFor(result, gameKeyStage));
+  VtLog(QStringLiteral("The unattended game of %1 on server %2 cannot start (exit code %3)%4")
+            .arg(command_.Username, command_.ServerId)
+            .arg(code)
+            .arg(message.isEmpty() ? QString() : QStringLiteral(": ") + message));
+  endProcess_(code);
+  return true;
 }
 
 // The request carries the login it is made for; its result makes that login current again.
@@ -92,10 +110,12 @@ void TAutoController::applyGameKey(const GameKeyOutcome& outcome) {
     case TZingAPIResult::Success:
       break;
     case TZingAPIResult::WrongLogin:
+      if (endUnattended(outcome.result, true)) return;
       windows_->ShowLauncher();
       launcher_->LoadGunnyLoginForm(QStringLiteral("0"), command_.Username, QStringLiteral("true"));
       return;
     default:
+      if (endUnattended(outcome.result, true)) return;
       TZingManager::ParseResult(outcome.result);
       windows_->ShowLauncher();
       launcher_->LoadDashboard();
@@ -103,7 +123,9 @@ void TAutoController::applyGameKey(const GameKeyOutcome& outcome) {
   }
   ZingGameKey = outcome.key;
   if (IsAutomaticNote(command_.Note)) autoRunning = 1;
-  const auto autoDone = [endProcess = endProcess_](std::int32_t) { endProcess(0); };
+  const auto autoDone = [endProcess = endProcess_](std::int32_t) {
+    endProcess(static_cast<int>(AutoExitCode::Played));
+  };
   // Closing the only window by hand ends the process as usual; nothing more to hear.
   windows_->OpenAutoGame({autoDone, autoDone, {}, {}}, command_.Note);
   windows_->CloseLauncher();

@@ -30,6 +30,8 @@ class TAutoController {
   //                             their message, the launcher stays;
   //   game key refused          expired login: the login page with err 0; other results: their
   //                             message and the dashboard;
+  //   either refused, with the note "autoout": a log line, and the process ends with the
+  //                             failure's own code (auto_exit_code.h);
   //   game key                  a game window, automatic when the note says "autoout", captioned
   //                             note + " - " + its caption; either result of its game ends the
   //                             process with code 0 (autoDone); the launcher closes.
@@ -46,6 +48,7 @@ class TAutoController {
   void applyLogin(const ZingLoginOutcome& outcome);
   void requestGameKey();
   void applyGameKey(const GameKeyOutcome& outcome);
+  bool endUnattended(TZingAPIResult result, bool gameKeyStage);
 
   AutoCommand command_;
   LauncherPages* launcher_ = nullptr;

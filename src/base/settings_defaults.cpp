@@ -58,6 +58,7 @@ constexpr auto kSettings = std::to_array<SettingDefinition>({
     {"publisher.pinnedSha256", "", kText},
     // The game host's "config.xml" of a server, the movie's "config": "%1" is the server id.
     {"publisher.gameConfigUrl", "https://s%1.gn.zing.vn/config.xml", kText},
+    {"publisher.captchaImageUrl", "https://{idHost}/captcha?token={token}&u={username}", kText},
 
     // The longest turn time the game menu's "Tối đa" sends, in seconds.
     {"game.turnTimeMaximum", "7", kText},

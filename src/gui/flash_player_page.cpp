@@ -2,11 +2,13 @@
 
 #include <QWebChannel>
 #include <QWebEngineSettings>
+#include <QWebEngineView>
 
 #include "base/log.h"
 #include "codec/external_call.h"
 #include "gui/browser_profile.h"
 #include "gui/flash_player_scheme.h"
+#include "gui/user_input_watch.h"
 #include "net/web_address.h"
 #include "ports/shell.h"
 
@@ -28,7 +30,7 @@ class FlashHostObject : public QObject {
 };
 
 // How long after a click or key press in the player an address it opens counts as the user's.
-constexpr qint64 kUserActionMs = 5000;
+constexpr std::chrono::milliseconds kUserActionWindow{5000};
 
 }  // namespace
 
@@ -67,7 +69,8 @@ void FlashPlayerPage::openPopup(QWebEngineNewWindowRequest& request) {
 
 void FlashPlayerPage::openForUser(const QUrl& url, bool userInitiated) {
   const bool userActed =
-      userInitiated || (lastUserInput_.isValid() && lastUserInput_.elapsed() < kUserActionMs);
+      userInitiated || UserInputWatch::instance().takeRecentInputOn(QWebEngineView::forPage(this),
+                                                                    kUserActionWindow);
   if (IsWebAddress(url) && userActed) {
     // The player writes an address without variables with an empty query ("...?").
     QUrl address = url;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -18,9 +17,6 @@ class FlashPlayerPage : public QWebEnginePage {
  public:
   FlashPlayerPage(QWebEngineProfile* profile, QObject* parent);
 
-  // The user clicked or typed in the player's view.
-  void NoteUserInput() { lastUserInput_.start(); }
-
   // What the page's channel object calls; public for the channel only.
   void TakeCall(const QString& name, const QJsonArray& arguments);
 
@@ -36,8 +32,6 @@ class FlashPlayerPage : public QWebEnginePage {
   void openPopup(QWebEngineNewWindowRequest& request);
   // Hands a web address to the user's browser when the user has just acted in the player.
   void openForUser(const QUrl& url, bool userInitiated);
-
-  QElapsedTimer lastUserInput_;
 };
 
 }  // namespace vintra

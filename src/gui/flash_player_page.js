@@ -32,122 +32,50 @@
     });
   }
 
-  function toBase64(bytes) {
-    let binary = "";
-    for (let i = 0; i < bytes.length; i += 0x8000) {
-      binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-    }
-    return btoa(binary);
-  }
+  const browserFetch = window.fetch.bind(window);
 
   // The movie's web requests: native code makes them under the Flash Player's rules for a game
-  // movie, so they need neither CORS headers nor the page's origin. They go over one WebSocket to
-  // the player's bridge; each answer comes back framed (a 4-byte request id, a type byte and a
-  // payload: the head, pieces of the body, then the end or a failure) and reaches the movie as a
-  // streaming Response.
+  // movie, so they need neither CORS headers nor the page's origin. Each goes to the player's own
+  // request server on 127.0.0.1 (MovieRequestServer): a line of JSON describing it, then its body.
+  // The real answer's head comes back in a header, its body as the body, and reaches the movie as
+  // a streaming Response with the real status, headers, final address and redirect flag.
   const network = {
-    socket: null,
-    ready: null,
-    nextId: 1,
-    answers: new Map(),
-
-    connect(address) {
-      if (this.socket) this.socket.close();
-      const socket = new WebSocket(address);
-      socket.binaryType = "arraybuffer";
-      this.socket = socket;
-      this.ready = new Promise((resolve) => {
-        socket.onopen = () => resolve(socket);
-        socket.onclose = () => {
-          resolve(null);
-          for (const answer of this.answers.values()) answer.fail("The player's network closed");
-          this.answers.clear();
-        };
-      });
-      socket.onmessage = (message) => this.take(message.data);
-    },
+    address: null,
 
     async fetch(request) {
       const body = request.method === "GET" || request.method === "HEAD"
-        ? new Uint8Array(0) : new Uint8Array(await request.arrayBuffer());
-      const socket = await this.ready;
-      if (!socket) throw new TypeError("The player has no network: " + request.url);
-      const id = this.nextId++;
-      const answer = answerFor(request.url);
-      this.answers.set(id, answer);
-      socket.send(JSON.stringify({
-        id, method: request.method, url: request.url, headers: [...request.headers], body: toBase64(body),
-      }));
-      return answer.response;
-    },
-
-    take(data) {
-      const view = new DataView(data);
-      const id = view.getUint32(0);
-      const answer = this.answers.get(id);
-      if (!answer) return;
-      const type = view.getUint8(4);
-      const payload = new Uint8Array(data, 5);
-      if (answer.frame(type, payload)) this.answers.delete(id);
-    },
-  };
-
-  // One answer as it arrives. frame() says whether it was the last.
-  function answerFor(url) {
-    let resolveResponse;
-    let rejectResponse;
-    const response = new Promise((resolve, reject) => {
-      resolveResponse = resolve;
-      rejectResponse = reject;
-    });
-    let controller = null;
-    const body = new ReadableStream({ start(c) { controller = c; } });
-    const decoder = new TextDecoder();
-    let answered = false;
-
-    function fail(reason) {
-      const error = new TypeError(reason);
-      if (answered) controller.error(error);
-      else rejectResponse(error);
-    }
-    function answer(head) {
+        ? new ArrayBuffer(0) : await request.arrayBuffer();
+      if (!this.address) throw new TypeError("The player has no network: " + request.url);
+      const described = JSON.stringify({ method: request.method, url: request.url, headers: [...request.headers] });
+      let carried;
+      try {
+        carried = await browserFetch(this.address, {
+          method: "POST", body: new Blob([described, "\n", body]), cache: "no-store",
+        });
+      } catch (error) {
+        throw new TypeError("The player's network failed: " + request.url);
+      }
+      const failure = carried.headers.get("X-Movie-Failure");
+      if (failure !== null) {
+        const { kind, reason } = JSON.parse(decodeURIComponent(failure));
+        throw new TypeError((kind === "security" ? "Security error: " : "") + reason);
+      }
+      const head = JSON.parse(decodeURIComponent(carried.headers.get("X-Movie-Answer")));
       if (head.status < 200 || head.status > 599) {
-        fail("Unexpected status " + head.status + " from " + url);
-        return true;
+        throw new TypeError("Unexpected status " + head.status + " from " + request.url);
       }
       const headers = new Headers();
       for (const [name, value] of head.headers) {
         try { headers.append(name, value); } catch (ignored) { /* a header a page may not set */ }
       }
       const nullBody = [204, 205, 304].includes(head.status);
-      const made = new Response(nullBody ? null : body, { status: head.status, headers });
+      const made = new Response(nullBody ? null : carried.body, { status: head.status, headers });
       Object.defineProperty(made, "url", { value: head.url });
       Object.defineProperty(made, "redirected", { value: head.redirected });
-      answered = true;
-      resolveResponse(made);
-      return false;
-    }
-    return {
-      response,
-      fail,
-      frame(type, payload) {
-        if (type === 0x48 /* H */) return answer(JSON.parse(decoder.decode(payload)));
-        if (type === 0x44 /* D */) {
-          controller.enqueue(payload);
-          return false;
-        }
-        if (type === 0x46 /* F */) {
-          controller.close();
-          return true;
-        }
-        const failure = JSON.parse(decoder.decode(payload));
-        fail((failure.kind === "security" ? "Security error: " : "") + failure.reason);
-        return true;
-      },
-    };
-  }
+      return made;
+    },
+  };
 
-  const browserFetch = window.fetch.bind(window);
   window.fetch = (resource, init) => {
     const url = new URL(resource instanceof Request ? resource.url : String(resource), location.href);
     if (url.protocol === location.protocol) return schemeFetch(url.href);
@@ -169,21 +97,83 @@
     return proxies;
   }
 
+  // The picture qualities of the player's right-click menu, in the order it lists them.
+  const menuQualities = ["low", "medium", "high"];
+
+  // The player's own right-click menu items, opened out of sight: the menu is opened and closed
+  // within one task, so it is never drawn.
+  function openPlayerMenu() {
+    player.dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, cancelable: true, composed: true }));
+    return [...player.shadowRoot.querySelectorAll("#context-menu > li")];
+  }
+  function closePlayerMenu() {
+    document.documentElement.dispatchEvent(new MouseEvent("click", { bubbles: true }));
+  }
+
+  // The menu's low, medium and high items, as the Ruffle that flash-player/package-lock.json pins
+  // (0.6.0) lists them: three items in a row after a separator or at the top, the quality playing
+  // marked and unavailable, the other two available. A quality other than these three (best)
+  // marks none of them, and a movie's own menu may leave them out.
+  function qualityItems(entries) {
+    const isItem = (entry) => entry && entry.classList.contains("menu-item");
+    const fits = (entry) => isItem(entry) &&
+      entry.classList.contains("checked") === entry.classList.contains("disabled");
+    for (let first = 0; first + 3 <= entries.length; first++) {
+      const three = entries.slice(first, first + 3);
+      const marked = three.filter((entry) => entry.classList.contains("checked")).length;
+      if ((first === 0 || !isItem(entries[first - 1])) && three.every(fits) && marked === 1) return three;
+    }
+    return null;
+  }
+
+  // Ruffle takes the quality given to load() only when a movie starts. The movie playing changes
+  // it the one way the player offers, the quality items of its right-click menu, as the user does.
+  // The movie's stage then plays at that quality; Ruffle smooths its shapes by it where it draws
+  // with WebGL 2 or WebGPU (its Canvas 2D and WebGL 1 drawing keep one smoothing throughout).
+  function changeQuality(name) {
+    const items = qualityItems(openPlayerMenu());
+    const item = items ? items[menuQualities.indexOf(name)] : null;
+    if (!item) {
+      closePlayerMenu();
+      console.warn("The player's menu offers no picture quality " + name);
+    } else if (item.classList.contains("disabled")) {
+      closePlayerMenu();  // the quality playing already
+    } else {
+      item.click();  // closes the menu too
+    }
+  }
+
   let player = null;
+  let movieStarted = false;
+  let waitingQuality = null;
   window.vintraPlayer = {
     // Movies reach a host function by evaluating its name in this page, so each becomes a global.
     exposeHostFunctions(names) {
       for (const name of names) window[name] = (...args) => { forward(name, args); };
     },
-    // `bridge` is the player's native bridge (MovieSocketBridge::declaration()).
+    // `bridge` is the player's native network (MovieNetwork::prepare()).
     load(options, bridge) {
-      network.connect(bridge.bridge + "requests");
+      network.address = bridge.requests;
       if (options.backgroundColor) document.body.style.background = options.backgroundColor;
       if (player) player.remove();
       player = window.RufflePlayer.newest().createPlayer();
+      movieStarted = false;
+      waitingQuality = null;
+      // The movie's first frame is set up right after its header is read, which this event tells.
+      player.addEventListener("loadeddata", () => setTimeout(() => {
+        movieStarted = true;
+        if (waitingQuality) changeQuality(waitingQuality);
+        waitingQuality = null;
+      }));
       document.body.appendChild(player);
       player.ruffle().load({ ...options, socketProxy: socketProxies(bridge) })
         .catch((error) => console.error("Movie not loaded: " + error));
+    },
+    // `name` is "low", "medium" or "high"; it applies to the movie playing, or once it starts.
+    setQuality(name) {
+      if (!player) return;
+      if (movieStarted) changeQuality(name);
+      else waitingQuality = name;
     },
     play() {
       if (player) player.ruffle().resume();

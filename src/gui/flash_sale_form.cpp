@@ -8,9 +8,13 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "base/log.h"
 #include "gui/sale_item_frame.h"
+#include "gui/window_beside.h"
+#include "ports/message_box.h"
 
 namespace vintra {
 namespace {
@@ -24,12 +28,25 @@ QPointer<TFlashSaleForm>& CurrentForm() {
   return form;
 }
 
-// A label that keeps its designed place: vertically centred text, no sizing of its own.
-void AddLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
+// A label at its designed place, widened where the interface font needs more room for its text:
+// vertically centred text, no sizing of its own after that.
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  label->setGeometry(place);
+  label->setGeometry(
+      place.adjusted(0, 0, std::max(0, label->sizeHint().width() - place.width()), 0));
+  return label;
+}
+
+// Keeps a widget `gap` pixels right of another that may have grown.
+void KeepRightOf(QWidget& widget, const QWidget& left, int gap) {
+  widget.move(std::max(widget.x(), left.geometry().right() + 1 + gap), widget.y());
+}
+
+// Keeps a widget `gap` pixels left of another, moving it left as far as it has grown.
+void KeepLeftOf(QWidget& widget, const QWidget& right, int gap) {
+  widget.move(std::min(widget.x(), right.x() - gap - widget.width()), widget.y());
 }
 
 QSpinBox* AddNumberBox(QWidget* parent, const char* name, const QRect& place, int min, int max,
@@ -88,11 +105,14 @@ TFlashSaleForm::TFlashSaleForm(QWidget* owner, FlashSaleTargetSource target)
   scrollBox->setWidget(rowsArea);
   layout->addWidget(scrollBox, 1);
 
-  AddLabel(panel, "Label3", QStringLiteral("Chu kỳ quét"), {5, 6, 60, 21});
+  const QLabel* cycleLabel =
+      AddLabel(panel, "Label3", QStringLiteral("Chu kỳ quét"), {5, 6, 60, 21});
   nbCycle_ = AddNumberBox(panel, "nbCycle", {72, 6, 49, 21}, 8, 100, 20);
-  AddLabel(panel, "Label4", QStringLiteral("ms"), {127, 6, 20, 21});
-  AddLabel(panel, "Label1", QStringLiteral("Spam trước"), {320, 7, 58, 21});
+  KeepRightOf(*nbCycle_, *cycleLabel, 7);
+  KeepRightOf(*AddLabel(panel, "Label4", QStringLiteral("ms"), {127, 6, 20, 21}), *nbCycle_, 6);
+  QLabel* earlyLabel = AddLabel(panel, "Label1", QStringLiteral("Spam trước"), {320, 7, 58, 21});
   nbEarly_ = AddNumberBox(panel, "nbEarly", {384, 7, 65, 21}, 0, 60000, 0);
+  KeepLeftOf(*earlyLabel, *nbEarly_, 6);
   AddLabel(panel, "Label2", QStringLiteral("ms"), {455, 7, 20, 21});
   connect(AddButton(panel, "btnLoad", QStringLiteral("Tải danh sách vật phẩm"), {5, 33, 169, 25}),
           &QPushButton::clicked, this, &TFlashSaleForm::btnLoad_OnClick);
@@ -123,6 +143,10 @@ void TFlashSaleForm::btnLoad_OnClick() {
   }
 }
 
+QString TFlashSaleForm::NoItemCheckedText() {
+  return QStringLiteral("Hãy chọn ít nhất một vật phẩm để săn.");
+}
+
 void TFlashSaleForm::btnStart_OnClick() {
   FlashSaleTarget* target = Target();
   if (target == nullptr) return;
@@ -132,23 +156,34 @@ void TFlashSaleForm::btnStart_OnClick() {
     items.push_back(
         Json{{"id", row->BagId().toStdString()}, {"amount", NumberOf(*row->AmountBox())}});
   }
+  if (items.empty()) {
+    messageBoxes().showPlain(NoItemCheckedText());
+    return;
+  }
   Json toggle = Json::object();
   toggle["enable"] = true;
   toggle["items"] = std::move(items);
   toggle["cycle"] = NumberOf(*nbCycle_);
   toggle["early"] = NumberOf(*nbEarly_);
   target->SendPacket(QStringLiteral("flashSaleToggle"), std::move(toggle));
+  // A second start keeps the speed from before the first.
+  if (!speedBeforeHunt_) speedBeforeHunt_ = target->CurrentSpeed();
   target->MiniSize();
   target->cheatSpeedApply(0.4);
 }
 
 void TFlashSaleForm::btnStop_OnClick() {
-  if (FlashSaleTarget* target = Target()) {
-    target->SendPacket(QStringLiteral("flashSaleToggle"), Json{{"enable", false}});
+  FlashSaleTarget* target = Target();
+  if (target == nullptr) return;
+  target->SendPacket(QStringLiteral("flashSaleToggle"), Json{{"enable", false}});
+  if (const std::optional<double> speed = std::exchange(speedBeforeHunt_, std::nullopt)) {
+    target->RestoreSize();
+    target->cheatSpeedApply(*speed);
   }
 }
 
 void TFlashSaleForm::closeEvent(QCloseEvent* event) {
+  if (speedBeforeHunt_) btnStop_OnClick();
   event->ignore();
   hide();
 }
@@ -164,7 +199,10 @@ TFlashSaleForm* CurrentFlashSaleForm() { return CurrentForm(); }
 TFlashSaleForm& ShowFlashSaleForm(QWidget* owner, const FlashSaleTargetSource& target,
                                   const QString& autoNote, const QString& userName) {
   QPointer<TFlashSaleForm>& form = CurrentForm();
-  if (form.isNull()) form = new TFlashSaleForm(owner, target);
+  if (form.isNull()) {
+    form = new TFlashSaleForm(owner, target);
+    if (owner != nullptr) PlaceWindowBeside(*form, *owner);
+  }
   form->setWindowTitle(autoNote.isEmpty() ? userName : autoNote);
   form->show();
   return *form;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "codec/json_lookup.h"
@@ -38,13 +39,18 @@ class TFlashSaleForm final : public QWidget {
   // Asks the tool module for the sale list ("flashSaleLoadList").
   void btnLoad_OnClick();
   // Sends the checked items with cycle and early ("flashSaleToggle", enable true), then shrinks
-  // the game window to its compact size and sets the game speed to 0.4.
+  // the game window to its compact size and sets the game speed to 0.4. Without a checked item it
+  // says that one is needed and starts nothing.
   void btnStart_OnClick();
-  // Tells the tool module to stop ("flashSaleToggle", enable false); size and speed stay.
+  // Tells the tool module to stop ("flashSaleToggle", enable false); after a start, gives the game
+  // window back its full size and the speed it had before.
   void btnStop_OnClick();
 
+  // What the window says when Start finds no item checked.
+  static QString NoItemCheckedText();
+
  protected:
-  // The window refuses to close and hides instead.
+  // The window refuses to close and hides instead; a hunt in progress stops first.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -56,6 +62,7 @@ class TFlashSaleForm final : public QWidget {
   QSpinBox* nbEarly_ = nullptr;
   QVBoxLayout* rowsLayout_ = nullptr;
   std::vector<TSaleItemFrame*> rows_;
+  std::optional<double> speedBeforeHunt_;  // set while a hunt runs
 };
 
 // The process's flash-sale window, null until the first is made (and after it is destroyed).
@@ -64,7 +71,8 @@ TFlashSaleForm* CurrentFlashSaleForm();
 // The flash-sale window command of a game window: makes the process's window on first use, with
 // `owner` (the game window) as its owner and `target` as what its buttons act on, and reuses it
 // afterwards; sets its caption to `autoNote` when that is not empty, else to `userName`; shows it
-// (not modal) and returns it. A window made earlier keeps its first owner and target source.
+// (not modal), the first time beside its owner on the owner's screen, and returns it. A window
+// made earlier keeps its first owner and target source.
 TFlashSaleForm& ShowFlashSaleForm(QWidget* owner, const FlashSaleTargetSource& target,
                                   const QString& autoNote, const QString& userName);
 

@@ -15,10 +15,12 @@ class FlashSaleTarget {
 
   // Sends one event to the tool module.
   virtual void SendPacket(const QString& eventName, Json eventData) = 0;
-  // Shrinks the window to its compact size.
+  // Shrinks the window to its compact size, and gives it back its full size.
   virtual void MiniSize() = 0;
-  // Sets the game speed (and marks the custom speed command for values other than the presets).
+  virtual void RestoreSize() = 0;
+  // Sets the game speed (and marks the speed command it matches), and tells the speed last set.
   virtual void cheatSpeedApply(double value) = 0;
+  virtual double CurrentSpeed() const = 0;
 };
 
 // Gives, at the moment of each click, the game window the flash-sale window acts on (the most

@@ -67,7 +67,7 @@ TGameClient::TGameClient(ChildWindowOwner& owner, TResourceManager& resources,
   owner_.OnChildCreate();
   BuildMenu();
   setCentralWidget(new QWidget(this));
-  resize(kPlayerSize.width(), kPlayerSize.height() + menuBar()->sizeHint().height());
+  RestoreSize();
 
   player_ = flashPlayers().CreateControl(centralWidget());
   player_->SetBounds(QRect(QPoint(0, 0), kPlayerSize));
@@ -237,7 +237,11 @@ void TGameClient::StopGame() {
 }
 
 void TGameClient::MiniSize() {
-  resize(kMiniClientSize.width(), kMiniClientSize.height() + menuBar()->height());
+  setFixedSize(kMiniClientSize.width(), kMiniClientSize.height() + menuBar()->sizeHint().height());
+}
+
+void TGameClient::RestoreSize() {
+  setFixedSize(kPlayerSize.width(), kPlayerSize.height() + menuBar()->sizeHint().height());
 }
 
 void TGameClient::InitZingCookie() {
@@ -310,6 +314,14 @@ void TGameClient::Ask(const std::function<void()>& question) {
   ++questionsOpen_;
   const Answered answered{*this};
   question();
+}
+
+void TGameClient::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  constexpr Qt::WindowStates kStretched = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (event->type() == QEvent::WindowStateChange && (windowState() & kStretched)) {
+    setWindowState(windowState() & ~kStretched);
+  }
 }
 
 void TGameClient::closeEvent(QCloseEvent* event) {

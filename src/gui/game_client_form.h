@@ -52,8 +52,11 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   void InitGameFromRemote(const QString& path);
   void ChangeGameQuality(std::int32_t quality) override;
   void StopGame();
-  // Shrinks the client area to 390 x 180 (the player keeps its size).
+  // The window keeps a fixed size, so the 1000 x 600 game is always shown whole: no maximising, no
+  // resizing by hand. MiniSize shrinks the client area to 390 x 180 (the player keeps its size);
+  // RestoreSize gives the full size back.
   void MiniSize() override;
+  void RestoreSize() override;
   void InitZingCookie() override;
   void GetGameKey(const QString& serverId) override;
   // Sends one event to the tool module; without a player, nothing.
@@ -73,8 +76,9 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   // The player control, null before creation and after StopGame.
   FlashPlayerControl* GameClientPlayer() const { return player_.get(); }
 
-  // Sends the speed; one that is not a preset marks "Tốc độ tùy chỉnh".
+  // Sends the speed and marks its preset, or "Tốc độ tùy chỉnh" for one that is not a preset.
   void cheatSpeedApply(double value) override;
+  double CurrentSpeed() const override { return speed_; }
   void UnlockBag(const QString& pwd);
   // Sends the account's world-boss settings and the boss configurations.
   void LoadBossConfig();
@@ -98,6 +102,8 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A window system that maximises the window in spite of its fixed size is undone.
+  void changeEvent(QEvent* event) override;
 
  private:
   // Runs one of the window's own modal questions, counted by IsAsking.
@@ -106,6 +112,7 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   void BuildMenu();
   void Mark(QAction* item);
   void OnDynamicMenuItemClick(QAction* item, bool checkedByClick);
+  void TakeScreenshot();
   void AskTurnTime();
   void AskSpeed();
   void OpenFlashSale();
@@ -123,6 +130,7 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   std::function<void()> backToServerSelector_;
   std::unique_ptr<FlashPlayerControl> player_;
   QProgressBar* resourceProgress_ = nullptr;
+  double speed_ = 1.0;  // the speed last sent
   // The menu's items that commands and announcements reach.
   struct MenuItems {
     QAction* quality[3] = {};

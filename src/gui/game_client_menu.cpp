@@ -14,6 +14,8 @@
 #include "gui/flash_sale_form.h"
 #include "gui/game_client_form.h"
 #include "gui/game_screenshot.h"
+#include "gui/passing_notice.h"
+#include "ports/message_box.h"
 #include "login/login_values.h"
 #include "ports/number_input.h"
 #include "remote/remote_resource_manager.h"
@@ -107,7 +109,7 @@ void TGameClient::BuildMenu() {
   });
   QAction* screenshot = AddItem(tools, QStringLiteral("Chụp ảnh màn hình"));
   screenshot->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-  connect(screenshot, &QAction::triggered, this, [this] { TakeGameScreenshot(*this); });
+  connect(screenshot, &QAction::triggered, this, [this] { TakeScreenshot(); });
 
   QMenu* turnTime = tools->addMenu(QStringLiteral("Tăng thời gian turn"));
   items_.turnTime = turnTime->menuAction();
@@ -143,11 +145,11 @@ void TGameClient::BuildMenu() {
                                                  {QStringLiteral("Tốc độ tối đa"), 5.0}};
   for (int preset = 0; preset < 3; ++preset) {
     QAction* item = AddRadioItem(cheatSpeed, speeds, presets[preset].first);
+    item->setData(presets[preset].second);
     items_.speeds[preset] = item;
-    connect(item, &QAction::triggered, this, [this, speeds, item, speed = presets[preset].second] {
+    connect(item, &QAction::triggered, this, [this, speeds, speed = presets[preset].second] {
       UndoClickCheck(speeds);
       cheatSpeedApply(speed);
-      Mark(item);
     });
   }
   items_.speedCustom = AddRadioItem(cheatSpeed, speeds, QStringLiteral("Tốc độ tùy chỉnh"));
@@ -209,7 +211,12 @@ void TGameClient::OnModuleLoaded(const QString& name) {
 }
 
 void TGameClient::cheatSpeedApply(double value) {
-  if (value != 1.0 && value != 1.7 && value != 5.0) Mark(items_.speedCustom);
+  speed_ = value;
+  QAction* matching = items_.speedCustom;
+  for (QAction* preset : items_.speeds) {
+    if (preset->data().toDouble() == value) matching = preset;
+  }
+  Mark(matching);
   SendPacket(QStringLiteral("cheatSpeedApply"), Object({{"speed", JsonNumber(value)}}));
 }
 
@@ -279,6 +286,16 @@ void TGameClient::OnDynamicMenuItemClick(QAction* item, bool checkedByClick) {
   }
   if (!found->second.ToggleMode) item->setChecked(!checkedByClick);
   SendPacket(found->second.EventName, Object({{"checked", item->isChecked()}}));
+}
+
+// The player learns where the picture went without leaving the game, or why there is none.
+void TGameClient::TakeScreenshot() {
+  const GameScreenshot screenshot = TakeGameScreenshot(*this);
+  if (screenshot.saved) {
+    ShowPassingNotice(*centralWidget(), ScreenshotSavedText(screenshot));
+  } else {
+    Ask([&] { messageBoxes().showPlain(ScreenshotNotSavedText(screenshot)); });
+  }
 }
 
 void TGameClient::AskTurnTime() {

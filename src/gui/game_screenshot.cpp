@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
@@ -79,16 +80,25 @@ QImage GameScreenshotPicture(QWidget& window) {
   return canvas.copy(0, 0, width - kCutRight, height - kCutBottom);
 }
 
-bool TakeGameScreenshot(QWidget& window, const QDateTime& localTime) {
+GameScreenshot TakeGameScreenshot(QWidget& window, const QDateTime& localTime) {
   const QString path = osServices().documentsFolder() + QStringLiteral("/Vintra/") +
                        GameScreenshotFileName(localTime);
   const QImage picture = GameScreenshotPicture(window);
   if (picture.isNull() || !picture.save(path, "PNG")) {
     VtLog(QStringLiteral("Screenshot not saved: ") + QDir::toNativeSeparators(path));
-    return false;
+    return {false, path};
   }
   QGuiApplication::clipboard()->setImage(picture);
-  return true;
+  return {true, path};
+}
+
+QString ScreenshotSavedText(const GameScreenshot& screenshot) {
+  return QStringLiteral("Đã lưu ảnh %1").arg(QFileInfo(screenshot.path).fileName());
+}
+
+QString ScreenshotNotSavedText(const GameScreenshot& screenshot) {
+  return QStringLiteral("Không lưu được ảnh chụp màn hình vào thư mục %1.")
+      .arg(QDir::toNativeSeparators(QFileInfo(screenshot.path).path()));
 }
 
 }  // namespace vintra

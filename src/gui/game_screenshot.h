@@ -23,9 +23,19 @@ QString GameScreenshotFileName(const QDateTime& localTime);
 // A null image when the window is too small to cut.
 QImage GameScreenshotPicture(QWidget& window);
 
+struct GameScreenshot {
+  bool saved = false;
+  QString path;  // where it was saved, or was to be
+};
+
 // Takes the picture and saves it as PNG in the "Vintra" folder of the user's Documents, named for
 // `localTime`; only once it is saved the picture goes on the clipboard. A failure is logged and
-// leaves the clipboard as it was. Returns whether the picture was saved. UI thread only.
-bool TakeGameScreenshot(QWidget& window, const QDateTime& localTime = QDateTime::currentDateTime());
+// leaves the clipboard as it was. UI thread only.
+GameScreenshot TakeGameScreenshot(QWidget& window,
+                                  const QDateTime& localTime = QDateTime::currentDateTime());
+
+// What the player is told after a screenshot: the file's name once saved, the folder otherwise.
+QString ScreenshotSavedText(const GameScreenshot& screenshot);
+QString ScreenshotNotSavedText(const GameScreenshot& screenshot);
 
 }  // namespace vintra

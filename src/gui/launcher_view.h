@@ -26,13 +26,14 @@ class LauncherView : public QWidget {
   bool showsUnreachablePage() const;
   bool showsLoadingBar() const;
   UnreachablePage* unreachablePage() const { return unreachable_; }
+  // Asks for the page that could not be reached again.
+  void retry();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void onLoadingChanged(const QWebEngineLoadingInfo& info);
-  void retry();
 
   QWebEngineView* browser_;
   UnreachablePage* unreachable_;

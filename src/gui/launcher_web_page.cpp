@@ -8,6 +8,7 @@
 #include "base/masked_address.h"
 #include "gui/browser_profile.h"
 #include "gui/page_trust.h"
+#include "gui/user_input_watch.h"
 #include "launcher/launcher_size.h"
 #include "ports/shell.h"
 
@@ -26,6 +27,9 @@ bool IsStatus200(const QWebEngineLoadingInfo& info) {
 bool IsServiceAddress(const QUrl& url) {
   return AddressFilter::ForService().allowsScriptCalls(AddressText(url));
 }
+
+// How soon after the user's press a navigation counts as the user's own.
+constexpr std::chrono::milliseconds kUserActionWindow{1000};
 
 // A refused address goes to the default browser only when the user asked for it.
 void HandToDefaultBrowser(const QString& address, bool byUserAction) {
@@ -59,7 +63,12 @@ bool LauncherWebPage::acceptNavigationRequest(const QUrl& url, NavigationType ty
   if (AddressFilter::ForService().allowsNavigation(address, type == NavigationTypeFormSubmitted)) {
     return true;
   }
-  HandToDefaultBrowser(address, type == NavigationTypeLinkClicked);
+  // Script navigations arrive as link clicks too: only one that follows the user's own press on
+  // this page's view is the user's.
+  const bool byUserAction =
+      type == NavigationTypeLinkClicked && UserInputWatch::instance().takeRecentInputOn(
+                                               QWebEngineView::forPage(this), kUserActionWindow);
+  HandToDefaultBrowser(address, byUserAction);
   return false;
 }
 

@@ -18,7 +18,8 @@ class RequestLogger final : public QWebEngineUrlRequestInterceptor {
 class PageTrust;
 
 // A page of the launcher's browser: it opens only the addresses the filter allows, hands a refused
-// web address to the user's default browser when the user asked for it (and logs the others),
+// web address to the user's default browser when the user asked for it (a link followed right after
+// the user's press on the view, a pop-up the engine says the user opened; the others are logged),
 // opens allowed pop-ups in windows of their own, logs every request and every console entry
 // ("[<source>] <message>]"), and accepts a self-signed certificate only when it is the one pinned
 // for its origin. It trusts the documents it commits at the service's own origins.

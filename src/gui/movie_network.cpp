@@ -3,7 +3,7 @@
 #include "base/log.h"
 #include "base/process_settings.h"
 #include "base/settings.h"
-#include "gui/movie_request_channel.h"
+#include "gui/movie_request_server.h"
 #include "gui/movie_socket_bridge.h"
 
 namespace vintra {
@@ -59,10 +59,11 @@ void MovieNetwork::socketsKnown(const QList<SocketTarget>& named) {
   const MovieHome& home = requests_.home();
   bridge_ = std::make_unique<MovieSocketBridge>(
       SocketTargets{home.host, home.host.isEmpty() ? QList<PortRange>() : homeSocketPorts_, named},
-      pageOrigin_,
-      // Each channel belongs to the bridge, so it ends before the requests it uses.
-      [this](QWebSocket* page) { new MovieRequestChannel(page, requests_, bridge_.get()); }, nullptr);
-  std::exchange(ready_, {})(bridge_->declaration());
+      pageOrigin_, nullptr);
+  requestServer_ = std::make_unique<MovieRequestServer>(requests_, pageOrigin_, nullptr);
+  QJsonObject declaration = bridge_->declaration();
+  declaration.insert(QStringLiteral("requests"), requestServer_->address());
+  std::exchange(ready_, {})(declaration);
 }
 
 }  // namespace vintra

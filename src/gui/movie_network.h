@@ -12,12 +12,13 @@
 
 namespace vintra {
 
+class MovieRequestServer;
 class MovieSocketBridge;
 
 // The network of one player's movie, as the Flash Player gave it: the movie's HTTP requests go
 // through Vintra's own client under the Flash rules (movie_requests.h), its sockets to game
-// servers, and both reach the page through a bridge of this player's (movie_socket_bridge.h,
-// movie_request_channel.h). Everything ends with this object. Use on the UI thread.
+// servers, and both reach the page through loopback servers of this player's (movie_socket_bridge.h,
+// movie_request_server.h). Everything ends with this object. Use on the UI thread.
 class MovieNetwork final : public QObject {
   Q_OBJECT
 
@@ -26,9 +27,9 @@ class MovieNetwork final : public QObject {
   MovieNetwork(MovieHome home, QList<PortRange> homeSocketPorts, QString pageOrigin, QObject* parent);
   ~MovieNetwork() override;
 
-  // Reads the game's configuration to learn the sockets it names, opens the bridge, then hands
-  // the page's declaration of it (MovieSocketBridge::declaration()) to `ready`, at the latest
-  // after a time-out.
+  // Reads the game's configuration to learn the sockets it names, opens the bridge and the request
+  // server, then hands the page's declaration of them to `ready`, at the latest after a time-out:
+  // MovieSocketBridge::declaration() with "requests", the request server's address.
   void prepare(std::function<void(const QJsonObject& network)> ready);
 
  private:
@@ -38,6 +39,7 @@ class MovieNetwork final : public QObject {
   const QList<PortRange> homeSocketPorts_;
   const QString pageOrigin_;
   std::unique_ptr<MovieSocketBridge> bridge_;
+  std::unique_ptr<MovieRequestServer> requestServer_;
   std::function<void(const QJsonObject&)> ready_;
   QTimer prepareTimeout_;
 };

@@ -3,36 +3,21 @@
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QUrl>
-#include <QRandomGenerator>
 #include <QWebSocket>
 #include <QWebSocketCorsAuthenticator>
-#include <array>
 
 #include "base/error.h"
 #include "base/log.h"
+#include "base/random_bytes.h"
 #include "gui/movie_socket_link.h"
 
 namespace vintra {
 
-namespace {
-
-// 32 bytes from the system's random source, as hexadecimal text.
-QString NewSecret() {
-  std::array<quint32, 8> words{};
-  QRandomGenerator::system()->fillRange(words.data(), words.size());
-  return QString::fromLatin1(
-      QByteArray(reinterpret_cast<const char*>(words.data()), sizeof words).toHex());
-}
-
-}  // namespace
-
-MovieSocketBridge::MovieSocketBridge(SocketTargets targets, QString pageOrigin,
-                                     RequestHandler requests, QObject* parent)
+MovieSocketBridge::MovieSocketBridge(SocketTargets targets, QString pageOrigin, QObject* parent)
     : QObject(parent),
       targets_(std::move(targets)),
       pageOrigin_(std::move(pageOrigin)),
-      secret_(NewSecret()),
-      requests_(std::move(requests)),
+      secret_(QString::fromLatin1(RandomBytes(32).toHex())),
       server_(QStringLiteral("Vintra"), QWebSocketServer::NonSecureMode) {
   connect(&server_, &QWebSocketServer::originAuthenticationRequired, this,
           [this](QWebSocketCorsAuthenticator* authenticator) {
@@ -76,9 +61,7 @@ void MovieSocketBridge::acceptPending() {
     const bool fromPage = socket->origin() == pageOrigin_ && parts.size() > 2 &&
                           parts.at(0).isEmpty() && parts.at(1) == secret_;
     const std::optional<SocketTarget> target = fromPage ? targetOf(parts) : std::nullopt;
-    if (fromPage && parts.size() == 3 && parts.at(2) == QLatin1String("requests")) {
-      requests_(socket);
-    } else if (target) {
+    if (target) {
       new MovieSocketLink(socket, *target, targets_.homeHost, this);
     } else {
       VtLog(QStringLiteral("Game socket bridge refused a connection from ") + socket->origin());

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QWebSocketServer>
-#include <functional>
 #include <optional>
 
 #include "game/socket_targets.h"
@@ -15,8 +13,7 @@ namespace vintra {
 // The game movie's network between its page and Vintra. The player opens a socket as a WebSocket
 // to the address it was told for that host and port (its socket proxies); this bridge, served by
 // Vintra on 127.0.0.1, connects each such WebSocket to the TCP port of the game server and carries
-// the bytes both ways. The page's web requests come over one more WebSocket, at bridge +
-// "requests", which goes to the request handler.
+// the bytes both ways.
 // - Only the player page may use it: its address holds a random secret, and the page's origin is
 //   checked in the handshake.
 // - It connects only to the targets it was made for, and only where the server's socket policy
@@ -26,10 +23,7 @@ class MovieSocketBridge final : public QObject {
   Q_OBJECT
 
  public:
-  // Takes over the WebSocket of the page's web requests.
-  using RequestHandler = std::function<void(QWebSocket* page)>;
-
-  MovieSocketBridge(SocketTargets targets, QString pageOrigin, RequestHandler requests, QObject* parent);
+  MovieSocketBridge(SocketTargets targets, QString pageOrigin, QObject* parent);
   ~MovieSocketBridge() override;
 
   // What the player page needs to declare every target as a socket proxy:
@@ -45,7 +39,6 @@ class MovieSocketBridge final : public QObject {
   const SocketTargets targets_;
   const QString pageOrigin_;
   const QString secret_;
-  const RequestHandler requests_;
   QWebSocketServer server_;
 };
 

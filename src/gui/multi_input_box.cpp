@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
@@ -25,11 +26,13 @@ constexpr int kEntryToButtons = 16;
 // there is one, takes a line between the entry and the buttons.
 class NumberDialog final : public QDialog {
  public:
-  NumberDialog(QWidget* owner, const QString& title, const QString& text)
+  NumberDialog(QWidget* owner, const QString& title, const QString& text, double min, double max)
       : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
+        min_(min),
+        max_(max),
         panel_(new QWidget(this)),
-        prompt_(new QLabel(text, this)),
+        prompt_(new QLabel(text + u'\n' + RangeText(min, max), this)),
         entry_(new QLineEdit(this)),
         complaint_(new QLabel(NotANumberText(), this)),
         ok_(new QPushButton(QStringLiteral("OK"), this)),
@@ -52,6 +55,7 @@ class NumberDialog final : public QDialog {
     QPalette red = complaint_->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     complaint_->setPalette(red);
+    complaint_->setWordWrap(true);  // the range's complaint is longer than the box is wide
     complaint_->hide();
 
     ok_->setDefault(true);
@@ -65,12 +69,14 @@ class NumberDialog final : public QDialog {
   double number() const { return number_; }
 
  private:
-  // Reads the entry (ReadEnteredNumber): a number closes the dialog with OK, anything else keeps
-  // it open with a word on what is wrong.
+  // Reads the entry (ReadEnteredNumber): a number in the range closes the dialog with OK, anything
+  // else keeps it open with a word on what is wrong.
   void confirm() {
     const std::optional<double> parsed = ReadEnteredNumber(entry_->text());
-    if (!parsed) {
+    const bool inRange = parsed && *parsed >= min_ && *parsed <= max_;
+    if (!inRange) {
       complaining_ = true;
+      complaint_->setText(parsed ? OutOfRangeText(min_, max_) : NotANumberText());
       complaint_->show();
       place();
       entry_->selectAll();
@@ -92,7 +98,7 @@ class NumberDialog final : public QDialog {
     int buttonsTop = bottomOf(*entry_) + kEntryToButtons;
     if (complaining_) {
       complaint_->setGeometry(kMargin, bottomOf(*entry_) + kButtonGap, inner,
-                              complaint_->sizeHint().height());
+                              complaint_->heightForWidth(inner));
       buttonsTop = bottomOf(*complaint_) + kEntryToButtons;
     }
     const int cancelLeft = clientWidth - kButtonWidth - kMargin;
@@ -110,6 +116,8 @@ class NumberDialog final : public QDialog {
 
   static int bottomOf(const QWidget& widget) { return widget.y() + widget.height(); }
 
+  const double min_;
+  const double max_;
   QWidget* panel_;
   QLabel* prompt_;
   QLineEdit* entry_;
@@ -139,10 +147,20 @@ void Centre(QDialog& dialog, QWidget* owner) {
 
 QString NotANumberText() { return QStringLiteral("Hãy nhập một số."); }
 
+QString RangeText(double min, double max) {
+  return QStringLiteral("Từ %1 đến %2")
+      .arg(QLocale().toString(min, 'g', 15), QLocale().toString(max, 'g', 15));
+}
+
+QString OutOfRangeText(double min, double max) {
+  return QStringLiteral("Hãy nhập một số từ %1 đến %2.")
+      .arg(QLocale().toString(min, 'g', 15), QLocale().toString(max, 'g', 15));
+}
+
 bool TMultiInputBox::NumInputBox(QObject* owner, const QString& title, const QString& text,
-                                 double /*min*/, double /*max*/, double /*step*/, double& value) {
+                                 double min, double max, double /*step*/, double& value) {
   QWidget* ownerWidget = qobject_cast<QWidget*>(owner);
-  NumberDialog dialog(ownerWidget, title, text);
+  NumberDialog dialog(ownerWidget, title, text, min, max);
   Centre(dialog, ownerWidget);
   if (dialog.exec() != QDialog::Accepted) return false;
   value = dialog.number();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 
 namespace vintra {
@@ -17,7 +18,7 @@ void centreOnPrimaryScreen(QWidget& box) {
 
 }  // namespace
 
-QtMessageBoxes::QtMessageBoxes(std::function<QWidget*()> informationOwner)
+QtMessageBoxes::QtMessageBoxes(OwnerWindow informationOwner)
     : informationOwner_(std::move(informationOwner)) {}
 
 void QtMessageBoxes::showPlain(const QString& text) {
@@ -26,16 +27,22 @@ void QtMessageBoxes::showPlain(const QString& text) {
   box.exec();
 }
 
-void QtMessageBoxes::showInformation(const QString& text, const QString& caption) {
+void QtMessageBoxes::showInformation(const QString& text, const QString& caption, BoxOwner owner) {
   QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok,
-                  informationOwner_ ? informationOwner_() : nullptr);
+                  informationOwner_ ? informationOwner_(owner) : nullptr);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
 
+// The buttons speak Vietnamese (Debian ships no Vietnamese translation of Qt's own), except in a
+// question whose text tells the player to press "Yes": there the button keeps the name it gives.
 bool QtMessageBoxes::confirm(const QString& text) {
   QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
                   QMessageBox::Yes | QMessageBox::No);
+  if (!text.contains(QLatin1String("\"Yes\""))) {
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Có"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Không"));
+  }
   centreOnPrimaryScreen(box);
   return box.exec() == QMessageBox::Yes;
 }

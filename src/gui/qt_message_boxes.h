@@ -8,18 +8,20 @@
 
 namespace vintra {
 
-// Message and confirmation boxes as Qt dialogs. `informationOwner` picks, at the moment a box
-// shows, the window that owns information boxes (null: no owner).
+// Message and confirmation boxes as Qt dialogs. `informationOwner` finds, at the moment a box
+// shows, the window of each kind of owner (null: no owner).
 class QtMessageBoxes final : public MessageBoxes {
  public:
-  explicit QtMessageBoxes(std::function<QWidget*()> informationOwner);
+  using OwnerWindow = std::function<QWidget*(BoxOwner)>;
+
+  explicit QtMessageBoxes(OwnerWindow informationOwner);
 
   void showPlain(const QString& text) override;
-  void showInformation(const QString& text, const QString& caption) override;
+  void showInformation(const QString& text, const QString& caption, BoxOwner owner) override;
   bool confirm(const QString& text) override;
 
  private:
-  std::function<QWidget*()> informationOwner_;
+  OwnerWindow informationOwner_;
 };
 
 }  // namespace vintra

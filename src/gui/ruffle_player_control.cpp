@@ -1,6 +1,5 @@
 #include "gui/ruffle_player_control.h"
 
-#include <QEvent>
 #include <QJsonDocument>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -69,8 +68,6 @@ RufflePlayerControl::~RufflePlayerControl() {
 void RufflePlayerControl::OnPageLoaded(bool ok) {
   if (!ok || pageLoaded_ || page_->url() != FlashPlayerScheme::PageUrl()) return;
   pageLoaded_ = true;
-  // The view draws the page in a child widget of its own, which gets the user's input.
-  if (QWidget* drawing = view_->focusProxy()) drawing->installEventFilter(this);
   RunWaitingScripts();
 }
 
@@ -82,18 +79,6 @@ void RufflePlayerControl::RunWaitingScripts() {
 void RufflePlayerControl::RunOnPage(const QString& script) {
   waitingScripts_.append(script);
   RunWaitingScripts();
-}
-
-bool RufflePlayerControl::eventFilter(QObject*, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::KeyPress:
-      page_->NoteUserInput();
-      break;
-    default:
-      break;
-  }
-  return false;
 }
 
 void RufflePlayerControl::SetBounds(const QRect& bounds) { view_->setGeometry(bounds); }
@@ -116,7 +101,9 @@ void RufflePlayerControl::SetQuality(int quality) { SetQuality2(QualityName(qual
 
 void RufflePlayerControl::SetQuality2(const QString& quality) {
   const QString known = KnownQualityName(quality);
-  if (!known.isEmpty()) settings_.quality = known;
+  if (known.isEmpty()) return;
+  settings_.quality = known;
+  if (!movieUrl_.isEmpty()) RunOnPage(Call(QStringLiteral("setQuality"), {known}));
 }
 
 void RufflePlayerControl::SetOnFlashCall(FlashCallHandler handler) {

@@ -22,8 +22,9 @@ class MovieNetwork;
 // page forwards are taken only while it shows that page. The movie's network is its own
 // (movie_network.h), at home on the host of its `config` start-up variable: a movie starts once the
 // sockets that configuration names are known. Page work asked for before the page has loaded, or
-// while the movie waits for its network, waits for them, in order.
-class RufflePlayerControl final : public QObject, public FlashPlayerControl {
+// while the movie waits for its network, waits for them, in order. A quality set while a movie
+// plays goes to that movie as well, through the player's own right-click menu (see the page).
+class RufflePlayerControl final : public FlashPlayerControl {
  public:
   // `hostFunctions` are the names movies may call; `owner` must be a widget.
   RufflePlayerControl(QWebEngineProfile* profile, FlashPlayerScheme& scheme,
@@ -51,7 +52,6 @@ class RufflePlayerControl final : public QObject, public FlashPlayerControl {
   void RunOnPage(const QString& script);
   void OnPageLoaded(bool ok);
   void RunWaitingScripts();
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
   FlashPlayerScheme& scheme_;
   QPointer<QWebEngineView> view_;

@@ -13,6 +13,7 @@
 #include "gui/launcher_view.h"
 #include "gui/launcher_web_page.h"
 #include "gui/script_bridge.h"
+#include "gui/window_beside.h"
 #include "gui/world_boss_config_form.h"
 #include "launcher/clean_command.h"
 #include "launcher/launcher_script_table.h"
@@ -22,6 +23,8 @@
 #include "launcher/saved_account_entry.h"
 #include "launcher/window_captions.h"
 #include "login/login_values.h"
+#include "login/publisher_config.h"
+#include "ports/message_box.h"
 #include "remote/remote_resource_manager.h"
 #include "storage/resource_manager.h"
 
@@ -93,7 +96,13 @@ void TToolMain::EnterGameFromLocal(const QString& username) {
 
 void TToolMain::OpenGameClient() {
   createGameClient();
+  closeItself();
+}
+
+void TToolMain::closeItself() {
+  closingItself_ = true;
   close();
+  closingItself_ = false;
 }
 
 TGameClient* TToolMain::createGameClient() {
@@ -109,7 +118,7 @@ TGameClient* TToolMain::createGameClient() {
 
 void TToolMain::ShowLauncher() { show(); }
 
-void TToolMain::CloseLauncher() { close(); }
+void TToolMain::CloseLauncher() { closeItself(); }
 
 QString TToolMain::LauncherCaption() const { return windowTitle(); }
 
@@ -118,6 +127,8 @@ void TToolMain::RunLauncherScript(const QString& script) { page_->runJavaScript(
 AutoGameNumber TToolMain::OpenAutoGame(AutoResultHandlers results,
                                        const std::optional<QString>& captionPrefix) {
   TGameClient* game = createGameClient();
+  // The run's progress on the launcher's page stays in view where the screen allows.
+  if (isVisible()) PlaceWindowBeside(*game, *this);
   if (captionPrefix) game->setWindowTitle(*captionPrefix + QStringLiteral(" - ") + game->windowTitle());
   game->OnAutoSuccess = std::move(results.onSuccess);
   game->OnAutoFailed = std::move(results.onFailed);
@@ -164,7 +175,8 @@ void TToolMain::loadPage(const PageRequest& request) {
 
 void TToolMain::runStateScripts() {
   const QStringList scripts =
-      StateScripts(State(), TRemoteResourceManager::Instance().Session(), ApiBaseUrl());
+      StateScripts(State(), TRemoteResourceManager::Instance().Session(), ApiBaseUrl(),
+                   CaptchaImageAddress(CurrentPublisherConfig()));
   for (const QString& script : scripts) page_->runJavaScript(script);
 }
 
@@ -177,6 +189,12 @@ void TToolMain::showEvent(QShowEvent* event) {
 // another window gone: only the closing of a shown launcher is counted.
 void TToolMain::closeEvent(QCloseEvent* event) {
   const bool shown = isVisible();
+  // Only the player's close is asked about, not the launcher's own as a game opens.
+  if (shown && !closingItself_ && autoCloneApp_.isRunning() &&
+      !messageBoxes().confirm(TAutoCloneExtension::QuitDuringRunQuestion())) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
   if (shown) owner_.OnChildClose();
 }

@@ -68,6 +68,8 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Closes the window as its own step (a game opening), which asks nothing.
+  void closeItself();
   void buildMenu();
   void loadPage(const PageRequest& request);
   void runStateScripts();
@@ -84,6 +86,7 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
   TLoginZingExtension loginZingApp_{*this};
   TGameServerExtension serverApp_{*this};
   TAutoCloneExtension autoCloneApp_{*this};
+  bool closingItself_ = false;
   TWorldBossConfigExtension bossApp_;
   // Last, so it goes first: no call reaches the extensions once it is gone.
   std::unique_ptr<ScriptBridge> bridge_;

@@ -10,9 +10,11 @@
 #include "boss/boss_script_rows.h"
 #include "gui/first_screen_placement.h"
 #include "gui/game_client_form.h"
+#include "gui/launcher_view.h"
 #include "gui/launcher_web_page.h"
 #include "gui/script_bridge.h"
 #include "launcher/page_time.h"
+#include "ports/message_box.h"
 #include "remote/remote_resource_manager.h"
 #include "storage/resource_manager.h"
 
@@ -41,9 +43,10 @@ TWorldBossConfig::TWorldBossConfig(QWebEngineProfile* profile, QWidget* owner)
   setWindowTitle(BossEditorCaption());
   browser_->setPage(page_);
   browser_->setContextMenuPolicy(Qt::NoContextMenu);
+  view_ = new LauncherView(browser_, this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(browser_);
+  layout->addWidget(view_);
   setFixedSize(kBossEditorWidth, kBossEditorHeight);
 
   bridge_ = std::make_unique<ScriptBridge>(BossScriptRows(bossApp_));
@@ -81,7 +84,36 @@ TWorldBossConfig& EnsureWorldBossConfig(QWidget* owner) {
   return *Editor();
 }
 
-void OpenWorldBossConfig(QWidget* owner) { EnsureWorldBossConfig(owner).exec(); }
+// An editor left on the page that says the service cannot be reached asks for its page again.
+void OpenWorldBossConfig(QWidget* owner) {
+  TWorldBossConfig& editor = EnsureWorldBossConfig(owner);
+  editor.RetryIfUnreachable();
+  editor.exec();
+}
+
+QString TWorldBossConfig::DiscardEditsQuestion() {
+  return QStringLiteral("Cấu hình đang sửa chưa được lưu. Đóng và bỏ các thay đổi?");
+}
+
+// The page knows what it has not saved; its answer comes back later, so the window stays open
+// until then. A second close meanwhile waits for the same answer.
+void TWorldBossConfig::reject() {
+  if (askingToClose_) return;
+  askingToClose_ = true;
+  const QPointer<TWorldBossConfig> self(this);
+  page_->runJavaScript(QStringLiteral("typeof hasUnsavedEdits === 'function' && hasUnsavedEdits()"),
+                       [self](const QVariant& unsaved) {
+                         if (!self) return;
+                         const bool close =
+                             !unsaved.toBool() || messageBoxes().confirm(DiscardEditsQuestion());
+                         self->askingToClose_ = false;
+                         if (close) self->QDialog::reject();
+                       });
+}
+
+void TWorldBossConfig::RetryIfUnreachable() {
+  if (view_->showsUnreachablePage()) view_->retry();
+}
 
 void InstallBossConfigConsumers(QWebEngineProfile* profile) {
   EditorProfile() = profile;

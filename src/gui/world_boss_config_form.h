@@ -10,6 +10,7 @@ class QWebEngineView;
 
 namespace vintra {
 
+class LauncherView;
 class LauncherWebPage;
 class ScriptBridge;
 
@@ -17,7 +18,8 @@ class ScriptBridge;
 // configuration pages (the list first; the list page opens the edit page). After each load of a
 // service page with status 200 it runs the page script of the settings and "run();"; the pages
 // reach `bossApp` through a script bridge of the editor's own. No context menu; pop-ups open as in
-// the launcher. Closing only hides it. UI thread only.
+// the launcher. A page it cannot reach gives way to the launcher's own page with "Thử lại", which
+// the next opening also retries. Closing only hides it. UI thread only.
 class TWorldBossConfig : public QDialog {
   Q_OBJECT
 
@@ -32,12 +34,22 @@ class TWorldBossConfig : public QDialog {
   void RunScript(const QString& script);
 
   QWebEngineView* Browser() const { return browser_; }
+  // Whether it shows its own page for a service it could not reach (LauncherView).
+  LauncherView* View() const { return view_; }
+  void RetryIfUnreachable();
+
+  // Closing: edits the page has not saved are lost only once the player agrees.
+  void reject() override;
+  // What the player is asked then.
+  static QString DiscardEditsQuestion();
 
  private:
   void runLoadedScripts();
 
   QWebEngineView* browser_;
   LauncherWebPage* page_;
+  LauncherView* view_ = nullptr;
+  bool askingToClose_ = false;
   TWorldBossConfigExtension bossApp_;
   // Last, so it goes first: no call reaches the extension once it is gone.
   std::unique_ptr<ScriptBridge> bridge_;

@@ -9,22 +9,23 @@
 namespace vintra {
 namespace {
 
-void ApplyGameKeyOutcome(LauncherPages& pages, const GameKeyLogin& login,
+// Returns whether a game window opened.
+bool ApplyGameKeyOutcome(LauncherPages& pages, const GameKeyLogin& login,
                          const GameKeyOutcome& outcome) {
   ApplyGameKeyLogin(login);
   switch (outcome.result) {
     case TZingAPIResult::WrongLogin:
     case TZingAPIResult::Unknown:
       pages.LoadGunnyLoginForm(QStringLiteral("0"), login.username, QStringLiteral("true"));
-      return;
+      return false;
     case TZingAPIResult::CaptchaRequired:
       pages.LoadGunnyLoginForm(QStringLiteral("2005"), login.username, QStringLiteral("true"));
-      return;
+      return false;
     default:
-      if (TZingManager::ParseResult(outcome.result)) {
-        ZingGameKey = outcome.key;
-        pages.OpenGameClient();
-      }
+      if (!TZingManager::ParseResult(outcome.result)) return false;
+      ZingGameKey = outcome.key;
+      pages.OpenGameClient();
+      return true;
   }
 }
 
@@ -32,24 +33,26 @@ void ApplyGameKeyOutcome(LauncherPages& pages, const GameKeyLogin& login,
 
 void TGameServerExtension::join(const QString& serverId) {
   if (pages_.State() != TMainState::ServerSelect) return;
-  // A double click on a server card joins once.
-  if (pending_->exchange(true)) return;
+  // A double click on a server card joins once, whether its second click comes while the first
+  // one waits for its key or after its game opened.
+  if (joins_->gamePage == pages_.PageNumber() + 1) return;
+  if (joins_->pending.exchange(true)) return;
   LauncherPages& pages = pages_;
   // The login values belong to the UI thread: the request takes them there, with the server.
-  runOnUi([&pages, serverId, pending = pending_] {
+  runOnUi([&pages, serverId, joins = joins_] {
     GameKeyLogin login = CurrentGameKeyLogin();
     login.serverId = serverId;
-    runInPool([&pages, login, pending] {
+    runInPool([&pages, login, joins] {
       try {
         const GameKeyOutcome outcome = TZingManager::GetGameKey(login.serverId, login.cookies);
-        runOnUi([&pages, login, outcome, pending] {
-          *pending = false;
-          ApplyGameKeyOutcome(pages, login, outcome);
+        runOnUi([&pages, login, outcome, joins] {
+          joins->pending = false;
+          if (ApplyGameKeyOutcome(pages, login, outcome)) joins->gamePage = pages.PageNumber() + 1;
         });
       } catch (const Error& error) {
         VtLogFormat(QStringLiteral("Err01: %s: %s"), QString::fromStdString(error.typeName()),
                     error.message());
-        *pending = false;
+        joins->pending = false;
       }
     });
   });

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "launcher/launcher_pages.h"
@@ -20,13 +21,21 @@ class TGameServerExtension {
   // result makes that name, those cookies and the server current again. Cookies the publisher no
   // longer takes (or an unknown answer) reopen the login page with err "0", a captcha request with
   // err "2005", both with the request's name and save "true"; other results show their message; a
-  // key opens the game window. A join while another one waits for its key is ignored.
+  // key opens the game window. A join while another one waits for its key is ignored, and so is
+  // one from the page that opened a game (the second click of a double click that comes after the
+  // first one's game opened) until the launcher loads a page again.
   void join(const QString& serverId);
 
  private:
+  // What the joins share with the steps they queued, which may outlive this object: whether one
+  // waits for its key, and the number of the page that opened a game, plus one (0: none).
+  struct Joins {
+    std::atomic<bool> pending{false};
+    std::atomic<std::uint64_t> gamePage{0};
+  };
+
   LauncherPages& pages_;
-  // A join waits for its key; shared with the steps it queued, which may outlive this object.
-  std::shared_ptr<std::atomic<bool>> pending_ = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<Joins> joins_ = std::make_shared<Joins>();
 };
 
 }  // namespace vintra

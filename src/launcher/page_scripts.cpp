@@ -11,8 +11,8 @@ QString Literal(const QString& text) { return QString::fromStdString(AsciiJsonSt
 
 }  // namespace
 
-QStringList StateScripts(TMainState state, const ServiceSession& session,
-                         const QString& apiBaseUrl) {
+QStringList StateScripts(TMainState state, const ServiceSession& session, const QString& apiBaseUrl,
+                         const QString& captchaImage) {
   switch (state) {
     case TMainState::Main:
       return {QStringLiteral("function loadLoginGunny() { mainApp.loginGunny(); }"),
@@ -23,10 +23,11 @@ QStringList StateScripts(TMainState state, const ServiceSession& session,
                          Literal(session.dashboardTitle), Literal(session.dashboardNotice),
                          session.dashboardAccountLimit, Literal(apiBaseUrl))};
     case TMainState::LoginZing:
-      return {QStringLiteral("function sendLogin(a, b, c, d) { loginZingApp.login(a, b, c, d); }"),
-              QStringLiteral("function goBack() { loginZingApp.goBack(); }"),
-              FormatText("onloaded(%s, %d, %s);", Literal(session.key),
-                         session.dashboardAccountLimit, Literal(apiBaseUrl))};
+      return {
+          QStringLiteral("function sendLogin(a, b, c, d) { loginZingApp.login(a, b, c, d); }"),
+          QStringLiteral("function goBack() { loginZingApp.goBack(); }"),
+          FormatText("onloaded(%s, %d, %s, %s);", Literal(session.key),
+                     session.dashboardAccountLimit, Literal(apiBaseUrl), Literal(captchaImage))};
     case TMainState::ServerSelect:
       return {QStringLiteral("buildAction();")};
     case TMainState::LoginClone:

@@ -14,11 +14,12 @@ namespace vintra {
 // numbers as numbers, so no value can end its literal and run as script.
 //   Main:         the four functions the dashboard and cloud pages call, then
 //                 onloaded(key, title, notice, accountLimit, apiBaseUrl);
-//   LoginZing:    sendLogin and goBack, then onloaded(key, accountLimit, apiBaseUrl), with which
-//                 the login page warns when the saved-account list is already full;
+//   LoginZing:    sendLogin and goBack, then onloaded(key, accountLimit, apiBaseUrl, captchaImage),
+//                 with which the login page warns when the saved-account list is already full and
+//                 shows the publisher's captcha picture (CaptchaImageAddress) when asked for one;
 //   ServerSelect: buildAction();
 //   LoginClone:   onloaded(key, apiBaseUrl).
-QStringList StateScripts(TMainState state, const ServiceSession& session,
-                         const QString& apiBaseUrl);
+QStringList StateScripts(TMainState state, const ServiceSession& session, const QString& apiBaseUrl,
+                         const QString& captchaImage);
 
 }  // namespace vintra

@@ -24,7 +24,14 @@ PublisherConfig PublisherConfigFrom(const Settings& settings) {
           settings.text(QStringLiteral("publisher.apiKey")),
           settings.text(QStringLiteral("publisher.captchaToken")),
           settings.text(QStringLiteral("publisher.track")),
-          settings.text(QStringLiteral("publisher.gameConfigUrl"))};
+          settings.text(QStringLiteral("publisher.gameConfigUrl")),
+          settings.text(QStringLiteral("publisher.captchaImageUrl"))};
+}
+
+QString CaptchaImageAddress(const PublisherConfig& config) {
+  return QString(config.captchaImageUrl)
+      .replace(QStringLiteral("{idHost}"), config.idHost)
+      .replace(QStringLiteral("{token}"), config.captchaToken);
 }
 
 PublisherConfig CurrentPublisherConfig() {

@@ -15,6 +15,9 @@ struct PublisherConfig {
   QString captchaToken;  // 32 lower-case hexadecimal characters, sent with a captcha only
   QString track;         // the opaque value of the return addresses, 32 characters of Base64
   QString gameConfigUrl;  // the game host's configuration document of a server, "%1" its id
+  // The captcha picture of the login form's token, with the placeholders {idHost}, {token} and
+  // {username}.
+  QString captchaImageUrl;
   bool operator==(const PublisherConfig&) const = default;
 };
 
@@ -25,5 +28,9 @@ PublisherConfig PublisherConfigFrom(const Settings& settings);
 PublisherConfig CurrentPublisherConfig();
 // Replaces the values for the rest of the run (tests and local sandboxes point them elsewhere).
 void SetPublisherConfig(const PublisherConfig& config);
+
+// The captcha picture's address with the ID host and the token in place; the login page puts in
+// the user name ({username}) as the player types it.
+QString CaptchaImageAddress(const PublisherConfig& config);
 
 }  // namespace vintra

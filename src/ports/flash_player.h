@@ -12,7 +12,8 @@ namespace vintra {
 
 // One Flash player placed in a window: the settings a movie is played with, the movie itself, and
 // the two directions of the movie's script calls, both as <invoke> request texts. Settings apply
-// to the next movie loaded; quality also to the one playing. Use on the UI thread.
+// to the next movie loaded. Quality low, medium and high also changes the movie playing; best
+// applies to the next movie only. Use on the UI thread.
 class FlashPlayerControl {
  public:
   // Receives the request text of each call the movie makes to its host.

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "base/error.h"
 #include "base/log.h"
 #include "base/owner_only_file.h"
+#include "base/random_bytes.h"
 #include "ports/device_id.h"
 
 namespace vintra {
@@ -42,9 +42,7 @@ QByteArray keptRandomBytes(const QString& path, int bytes) {
   static std::mutex lock;
   const std::lock_guard guard(lock);
   if (const std::optional<QByteArray> kept = readRandomIdFile(path, bytes)) return *kept;
-  std::vector<quint32> random(static_cast<std::size_t>(bytes) / sizeof(quint32));
-  QRandomGenerator::system()->fillRange(random.data(), static_cast<qsizetype>(random.size()));
-  const QByteArray made(reinterpret_cast<const char*>(random.data()), bytes);
+  const QByteArray made = RandomBytes(bytes);
   try {
     ReplaceOwnerOnlyFile(path, made.toHex() + '\n');
   } catch (const FileError& error) {

@@ -10,7 +10,7 @@ namespace {
 class LoggedMessageBoxes final : public MessageBoxes {
  public:
   void showPlain(const QString& text) override { VtLog(QStringLiteral("Message: ") + text); }
-  void showInformation(const QString& text, const QString& caption) override {
+  void showInformation(const QString& text, const QString& caption, BoxOwner) override {
     VtLog(caption + QStringLiteral(": ") + text);
   }
   bool confirm(const QString& text) override {

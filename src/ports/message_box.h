@@ -5,6 +5,12 @@
 
 namespace vintra {
 
+// The window an information box belongs to.
+enum class BoxOwner {
+  MostFitting,  // the game window on screen, else the launcher on screen, else the main window
+  Launcher,     // the launcher window, else the main window
+};
+
 // The message and confirmation boxes Vintra shows. The program installs the Qt implementation;
 // tests install a fake that records the texts and answers questions. Every call blocks until
 // the user has answered; call on the UI thread.
@@ -14,8 +20,8 @@ class MessageBoxes {
 
   // A plain box (no icon, the application's title, one OK button) centred on the screen.
   virtual void showPlain(const QString& text) = 0;
-  // A system-modal information box with the caption given, owned by the most fitting window.
-  virtual void showInformation(const QString& text, const QString& caption) = 0;
+  // A system-modal information box with the caption given, owned by the window `owner` names.
+  virtual void showInformation(const QString& text, const QString& caption, BoxOwner owner) = 0;
   // A Yes/No question centred on the screen; true for Yes.
   virtual bool confirm(const QString& text) = 0;
 };

@@ -67,8 +67,8 @@ TEST_F(AutoCloneExtensionTest, AnEmptyListEndsAtOnceWithTheNotice) {
   ASSERT_TRUE(finished());
   EXPECT_EQ(windows_.calls(), QStringList{kFinished});
   ASSERT_EQ(boxes_->shown().size(), 1u);
-  EXPECT_EQ(boxes_->shown().front(),
-            (ShownBox{"information", "Auto hoàn tất", windows_.LauncherCaption()}));
+  EXPECT_EQ(boxes_->shown().front(), (ShownBox{"information", "Auto hoàn tất",
+                                               windows_.LauncherCaption(), BoxOwner::Launcher}));
 }
 
 TEST_F(AutoCloneExtensionTest, AccountsPlayInTurnWithRetriesWithinEachAccountsBudget) {

@@ -8,6 +8,7 @@
 #include "storage/account_config.h"
 #include "storage/tool_config.h"
 #include "support/fake_vintra_service.h"
+#include "support/logged_entries.h"
 #include "support/recording_auto_play_windows.h"
 #include "support/recording_launcher_pages.h"
 #include "support/ui_events.h"
@@ -96,7 +97,7 @@ TEST_F(AutoControllerTest, RefusalsLeaveTheLauncherOnItsPageOrMessage) {
       SaveLogin();
       hosts_.answerGameKey(test.gameKeyAnswer);
     }
-    TAutoController::Instance().SetCommand(Command(QStringLiteral("autoout")));
+    TAutoController::Instance().SetCommand(Command(QStringLiteral("note")));
     TAutoController::Instance().Run(pages, windows, [](int) { FAIL() << "the process ended"; });
     ASSERT_TRUE(ProcessEventsUntil([&] { return !windows.calls().isEmpty(); }));
     EXPECT_EQ(windows.calls(), QStringList{"ShowLauncher()"}) << test.gameKeyAnswer;
@@ -104,6 +105,43 @@ TEST_F(AutoControllerTest, RefusalsLeaveTheLauncherOnItsPageOrMessage) {
     EXPECT_EQ(boxes->texts(), test.boxes) << test.gameKeyAnswer;
     EXPECT_TRUE(pages.onUiThread());
     EXPECT_EQ(autoRunning.load(), 0);
+  }
+}
+
+// Unattended ("autoout"), nobody is there to answer a box or a page: each failure is logged and ends
+// the process with its own code, and the launcher stays hidden.
+TEST_F(AutoControllerTest, UnattendedRefusalsEndTheProcessWithTheirOwnCode) {
+  const struct {
+    const char* loginTarget;  // null: the cookies are saved
+    const char* gameKeyAnswer;
+    int exitCode;
+  } cases[] = {
+      {"/login-game?err=2005&mess=succ", "", 2},
+      {"/login-game?err=2001", "", 3},
+      {nullptr, R"({"ret":-3})", 4},
+      {nullptr, R"({"ret":9})", 5},
+  };
+  for (const auto& test : cases) {
+    RecordingLauncherPages pages;
+    RecordingAutoPlayWindows windows;
+    ScopedMessageBoxes boxes;
+    TResourceManager::Instance().ToolConfig()->ClearAccounts();
+    if (test.loginTarget) {
+      hosts_.redirectLoginTo(test.loginTarget, {"zsid=s1"});
+    } else {
+      SaveLogin();
+      hosts_.answerGameKey(test.gameKeyAnswer);
+    }
+    std::vector<int> exitCodes;
+    TAutoController::Instance().SetCommand(Command(QStringLiteral("AUTOOUT")));
+    TAutoController::Instance().Run(pages, windows, [&](int code) { exitCodes.push_back(code); });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !exitCodes.empty(); })) << test.exitCode;
+    EXPECT_EQ(exitCodes, std::vector<int>{test.exitCode});
+    EXPECT_TRUE(windows.calls().isEmpty()) << test.exitCode;
+    EXPECT_TRUE(pages.calls().isEmpty()) << test.exitCode;
+    EXPECT_TRUE(boxes->texts().isEmpty()) << test.exitCode;
+    EXPECT_TRUE(LoggedEntries().last().contains(QStringLiteral("cannot start (exit code %1)").arg(test.exitCode)))
+        << JoinedLines(LoggedEntries());
   }
 }
 

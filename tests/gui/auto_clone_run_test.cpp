@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVariantList>
 
+#include "automation/auto_clone_extension.h"
 #include "gui/game_client_form.h"
 #include "gui/modal_box_closer.h"
 #include "gui/page_script.h"
@@ -182,8 +183,32 @@ TEST_F(AutoCloneRunTest, TheRunWaitsWhileThePlayerIsAskedWhetherToLeaveItsGame) 
   EXPECT_EQ(resultLines().lines, (QStringList{"clone_0 12 true", "clone_0 13 true"})) << resultLines().lines.join(u'|').toStdString();
 }
 
+// Closing the launcher would end the run: the player is asked first, and No leaves both going.
+TEST_F(AutoCloneRunTest, ClosingTheLauncherDuringARunAsksFirst) {
+  InstallToolModuleMovie();
+  ASSERT_EQ(TZingManager::LoginZing("clone_0", "secret", QString(), true).result,
+            TZingAPIResult::Success);
+  TToolMain& launcher = openLauncher();
+  launcher.LoadLoginCloneForm();
+  ASSERT_TRUE(WaitForScriptValue(page(), "typeof logResult", QStringLiteral("function")));
+  ASSERT_TRUE(WaitForScriptValue(page(), kRecordPageCalls, true));
+  EvaluateScript(page(), R"(autoCloneApp.autoClone(JSON.stringify([{username: 'clone_0', server: '12'}])))");
+  ASSERT_TRUE(ProcessEventsUntil([] { return CurrentGameClient() != nullptr; }));
+
+  closer_.answerLater(TAutoCloneExtension::QuitDuringRunQuestion(), QMessageBox::No, [] { return true; });
+  QTimer::singleShot(0, &launcher, [&launcher] { launcher.close(); });
+  ASSERT_TRUE(ProcessEventsUntil(
+      [&] { return closer_.closed().contains(QStringLiteral("Auto hoàn tất")); }, std::chrono::minutes(2)))
+      << JoinedLines(LoggedEntries());
+  EXPECT_EQ(closer_.closed(), (QStringList{TAutoCloneExtension::QuitDuringRunQuestion(), "Auto hoàn tất"}));
+  EXPECT_TRUE(launcher.isVisible());
+  EXPECT_EQ(resultLines().lines, QStringList{"clone_0 12 true"});
+  EXPECT_TRUE(exitCodes_.empty());
+}
+
 // A game the player opens during a run becomes the current game window; the runner still closes
-// its own window when the result comes, and leaves the player's game alone.
+// its own window when the result comes, and leaves the player's game alone. The run's end is told
+// over the launcher, not over the player's game.
 TEST_F(AutoCloneRunTest, TheRunClosesItsOwnGameNotTheOneThePlayerOpened) {
   InstallToolModuleMovie();
   ASSERT_EQ(TZingManager::LoginZing("clone_0", "secret", QString(), true).result,
@@ -210,6 +235,7 @@ TEST_F(AutoCloneRunTest, TheRunClosesItsOwnGameNotTheOneThePlayerOpened) {
   EXPECT_TRUE(players->isVisible());
   EXPECT_NE(players->GameClientPlayer(), nullptr);
   EXPECT_EQ(closer_.closed(), QStringList{"Auto hoàn tất"});
+  EXPECT_EQ(closer_.owners(), QList<const QWidget*>{&launcher});
   EXPECT_TRUE(exitCodes_.empty());
 }
 

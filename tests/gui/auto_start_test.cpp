@@ -75,7 +75,7 @@ TEST_F(AutoStartTest, TheAccountLogsInPlaysAutomaticallyAndItsResultEndsTheProce
 }
 
 TEST_F(AutoStartTest, AWrongPasswordLeavesTheLauncherOnScreenWithTheMessage) {
-  start("wrong", "autoout");
+  start("wrong", "");
   ASSERT_TRUE(ProcessEventsUntil([&] { return !boxes_->shown().empty(); }))
       << JoinedLines(LoggedEntries());
   EXPECT_EQ(boxes_->texts(), QStringList{MsgWrongLogin});
@@ -83,6 +83,18 @@ TEST_F(AutoStartTest, AWrongPasswordLeavesTheLauncherOnScreenWithTheMessage) {
   EXPECT_TRUE(master_->ToolMain()->isVisible());
   EXPECT_EQ(CurrentGameClient(), nullptr);
   EXPECT_TRUE(exitCodes_.empty());
+}
+
+// Unattended, the same failure ends the process with its code; no box waits for a click.
+TEST_F(AutoStartTest, AnUnattendedWrongPasswordEndsTheProcessWithItsCode) {
+  start("wrong", "autoout");
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !exitCodes_.empty(); })) << JoinedLines(LoggedEntries());
+  EXPECT_EQ(exitCodes_, std::vector<int>{3});
+  EXPECT_TRUE(boxes_->shown().empty());
+  EXPECT_EQ(CurrentGameClient(), nullptr);
+  EXPECT_TRUE(LoggedEntries().contains(
+      QStringLiteral("The unattended game of Player01 on server 12 cannot start (exit code 3): ") + MsgWrongLogin))
+      << JoinedLines(LoggedEntries());
 }
 
 TEST_F(AutoStartTest, SavedCookiesStartTheGameWithoutALogin) {
@@ -107,7 +119,7 @@ TEST_F(AutoStartTest, SavedCookiesStartTheGameWithoutALogin) {
 
 TEST_F(AutoStartTest, CookiesTheSandboxNoLongerTakesLeadToTheLoginPageWithErr0) {
   TResourceManager::Instance().ToolConfig()->GetAccount("Player01")->SetCookies({"zsid=stale"});
-  start("secret", "autoout");
+  start("secret", "");
   ASSERT_TRUE(ProcessEventsUntil([&] {
     return master_->ToolMain() != nullptr &&
            master_->ToolMain()->MainBrowser()->url().path() ==
@@ -124,7 +136,7 @@ TEST_F(AutoStartTest, CookiesTheSandboxNoLongerTakesLeadToTheLoginPageWithErr0) 
 TEST_F(AutoStartTest, AMalformedCommandEndsTheProcessBeforeStartUpAsksTheService) {
   startWith(QStringLiteral("zz||||"));
   ASSERT_TRUE(ProcessEventsUntil([&] { return !exitCodes_.empty(); }));
-  EXPECT_EQ(exitCodes_, std::vector<int>{0});
+  EXPECT_EQ(exitCodes_, std::vector<int>{8});
   EXPECT_EQ(boxes_->texts(), QStringList{MsgUnexpectedError});
   ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(300));
   EXPECT_EQ(master_->ToolMain(), nullptr);

@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/error.h"
 #include "gui/sale_item_frame.h"
+#include "support/fake_message_boxes.h"
 
 namespace vintra {
 namespace {
@@ -25,11 +27,15 @@ class RecordingTarget final : public FlashSaleTarget {
     calls.push_back(eventName.toStdString() + " " + eventData.dump());
   }
   void MiniSize() override { calls.emplace_back("MiniSize"); }
+  void RestoreSize() override { calls.emplace_back("RestoreSize"); }
   void cheatSpeedApply(double value) override {
     calls.push_back("cheatSpeedApply " + Json(value).dump());
+    speed = value;
   }
+  double CurrentSpeed() const override { return speed; }
 
   std::vector<std::string> calls;
+  double speed = 1.7;
 };
 
 using Calls = std::vector<std::string>;
@@ -65,12 +71,9 @@ TEST_F(FlashSaleFormTest, IsLaidOutAsDesigned) {
     QString text;
   };
   const Place places[] = {
-      {"Label3", {5, 6, 60, 21}, "Chu kỳ quét"},
-      {"Label1", {320, 7, 58, 21}, "Spam trước"},
       {"btnLoad", {5, 33, 169, 25}, "Tải danh sách vật phẩm"},
       {"btnStart", {312, 34, 75, 25}, "Bắt đầu"},
       {"btnStop", {393, 34, 75, 25}, "Kết thúc"},
-      {"nbCycle", {72, 6, 49, 21}, {}},
       {"nbEarly", {384, 7, 65, 21}, {}},
   };
   for (const Place& place : places) {
@@ -78,12 +81,30 @@ TEST_F(FlashSaleFormTest, IsLaidOutAsDesigned) {
     const auto* widget = form_.findChild<QWidget*>(QString::fromLatin1(place.name));
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->geometry(), place.geometry);
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-      EXPECT_EQ(label->text(), place.text);
-    }
     if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
       EXPECT_EQ(button->text(), place.text);
     }
+  }
+  // Each label shows its whole text, in the interface font of the machine, at its designed place
+  // or pushed aside from it, and never under the box it names.
+  const struct {
+    const char* label;
+    QString text;
+    QRect designed;
+    const char* box;
+  } labels[] = {
+      {"Label3", "Chu kỳ quét", {5, 6, 60, 21}, "nbCycle"},
+      {"Label1", "Spam trước", {320, 7, 58, 21}, "nbEarly"},
+  };
+  for (const auto& place : labels) {
+    SCOPED_TRACE(place.label);
+    const auto& label = *form_.findChild<QLabel*>(QString::fromLatin1(place.label));
+    const auto& box = *form_.findChild<QWidget*>(QString::fromLatin1(place.box));
+    EXPECT_EQ(label.text(), place.text);
+    EXPECT_GE(label.width(), std::max(place.designed.width(), label.sizeHint().width()));
+    EXPECT_EQ(label.y(), place.designed.y());
+    EXPECT_LT(label.geometry().right(), box.x());
+    EXPECT_GE(label.x(), 0);
   }
   struct Range {
     const char* name;
@@ -163,11 +184,6 @@ TEST_F(FlashSaleFormTest, StartSendsTheCheckedItemsThenShrinksAndSlowsTheGame) {
     std::string payload;
   };
   const Case cases[] = {
-      {"defaults, nothing checked",
-       {},
-       20,
-       0,
-       R"({"enable":true,"items":[],"cycle":20,"early":0})"},
       {"two rows in row order",
        {{2, 1}, {0, 3}},
        50,
@@ -196,7 +212,41 @@ TEST_F(FlashSaleFormTest, StartSendsTheCheckedItemsThenShrinksAndSlowsTheGame) {
 
     EXPECT_EQ(target_.calls,
               (Calls{"flashSaleToggle " + start.payload, "MiniSize", "cheatSpeedApply 0.4"}));
+    click("btnStop");
   }
+}
+
+TEST_F(FlashSaleFormTest, StartWithoutACheckedItemSaysSoAndStartsNothing) {
+  ScopedMessageBoxes boxes;
+  form_.SetItems(kThreeItems);
+  click("btnStart");
+  EXPECT_TRUE(target_.calls.empty());
+  EXPECT_EQ(boxes->texts(), QStringList{TFlashSaleForm::NoItemCheckedText()});
+}
+
+// Stopping gives the game back what starting took: its full size and the speed from before the
+// first start; closing the window in a hunt stops it the same way.
+TEST_F(FlashSaleFormTest, StopAndCloseGiveTheGameBackItsSizeAndSpeed) {
+  form_.SetItems(kThreeItems);
+  form_.Rows()[0]->CheckBox1()->setChecked(true);
+  click("btnStart");
+  click("btnStart");
+  target_.calls.clear();
+  click("btnStop");
+  EXPECT_EQ(target_.calls,
+            (Calls{R"(flashSaleToggle {"enable":false})", "RestoreSize", "cheatSpeedApply 1.7"}));
+
+  target_.speed = 5;
+  click("btnStart");
+  form_.show();
+  target_.calls.clear();
+  form_.close();
+  EXPECT_EQ(target_.calls,
+            (Calls{R"(flashSaleToggle {"enable":false})", "RestoreSize", "cheatSpeedApply 5.0"}));
+  target_.calls.clear();
+  form_.show();
+  form_.close();
+  EXPECT_TRUE(target_.calls.empty());
 }
 
 TEST_F(FlashSaleFormTest, TypedButUnconfirmedNumbersCount) {

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QProgressBar>
+#include <QTest>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +24,7 @@
 #include "game/tool_event_bridge.h"
 #include "gui/game_client_fixture.h"
 #include "login/login_values.h"
+#include "login/publisher_test_hosts.h"
 #include "storage/resource_manager.h"
 #include "support/fake_message_boxes.h"
 #include "support/fake_os_services.h"
@@ -220,6 +226,51 @@ TEST_F(GameClientTest, EveryIncomingEventActsAndAnswersGoBackAsExactRequests) {
   EXPECT_EQ(player.calls.last(), QStringLiteral("SetQuality2 medium"));
 }
 
+// The movie asks for the key of server 15 and the publisher gives none: nothing goes back to the
+// movie and nothing is shown, and server 15 stays the one asked for. A key given is sent.
+TEST_F(GameClientTest, AFailedGameKeyRequestSendsNothingAndKeepsTheServerItAskedFor) {
+  PublisherTestHosts publisher;
+  writeMovie();
+  TGameClient& window = open();
+  const ScriptedPlayerRecord& player = players_.lastControl();
+  const QString askForServer15 = ToolEvent(R"({"event":"getGameKey","data":{"serverId":"15"}})");
+  for (const char* answer :
+       {R"({"ret":-3})", R"({"ret":9})", R"({"ret":2})", "<html>not json</html>", R"({"ret":1})"}) {
+    publisher.answerGameKey(answer);
+    ZingServerId = QStringLiteral("12");
+    const QStringList sentBefore = player.functionCalls();
+    player.RaiseFlashCall(askForServer15);
+    settle();
+    EXPECT_EQ(player.functionCalls(), sentBefore) << answer;
+    EXPECT_EQ(ZingServerId, QStringLiteral("15")) << answer;
+    EXPECT_EQ(ZingGameKey, QStringLiteral("K-12")) << answer;
+  }
+  EXPECT_EQ(boxes_->texts(), QStringList());
+
+  publisher.answerGameKey(R"({"ret":1,"url":"https://id.example/game/15/play?key=K-15"})");
+  player.RaiseFlashCall(askForServer15);
+  settle();
+  EXPECT_EQ(player.functionCalls().last(),
+            ToolServerRequest(QStringLiteral("initGameKey"), "K-15"));
+  EXPECT_EQ(ZingGameKey, QStringLiteral("K-15"));
+  EXPECT_TRUE(window.isVisible());
+}
+
+// Ctrl+S typed in the game window saves its picture in Documents/Vintra.
+TEST_F(GameClientTest, CtrlSInTheWindowSavesAScreenshotInTheVintraFolder) {
+  const QDir folder(os_->documentsFolder() + QStringLiteral("/Vintra"));
+  ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+  TGameClient& window = open();
+  window.activateWindow();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return window.isActiveWindow(); }));
+
+  QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+  const QStringList pictures = folder.entryList({QStringLiteral("Vintra-*.png")}, QDir::Files);
+  ASSERT_EQ(pictures.size(), 1);
+  const QImage picture(folder.filePath(pictures.first()));
+  EXPECT_EQ(picture.size(), window.frameGeometry().size() - QSize(15, 37));
+}
+
 TEST_F(GameClientTest, ClosingAsksFirstThenStopsTheGameAndEndsTheLastWindow) {
   TGameClient& window = open();
   const std::shared_ptr<ScriptedPlayerRecord> player = players_.players().controls.back();
@@ -247,6 +298,33 @@ TEST_F(GameClientTest, ClosingAsksFirstThenStopsTheGameAndEndsTheLastWindow) {
   window.SendPacket(QStringLiteral("openMagicBag"), Json::object());
   window.ChangeGameQuality(2);
   EXPECT_TRUE(player->functionCalls().isEmpty());
+}
+
+// The player is told where the picture went by a notice over the game, which leaves the focus
+// where it was, or in a box why it was not saved.
+TEST_F(GameClientTest, AScreenshotSaysWhereItWentOrWhyItWasNotSaved) {
+  TGameClient& window = open();
+  QAction* screenshot = menuItem(window, QStringLiteral("Chụp ảnh màn hình"));
+  const QString folder = os_->documentsFolder() + QStringLiteral("/Vintra");
+
+  screenshot->trigger();
+  EXPECT_EQ(boxes_->texts(), QStringList{QStringLiteral("Không lưu được ảnh chụp màn hình vào thư mục ") + folder + u'.'});
+  EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("passingNotice")), nullptr);
+
+  ASSERT_TRUE(QDir().mkpath(folder));
+  window.activateWindow();
+  QWidget* focused = QApplication::focusWidget();
+  screenshot->trigger();
+  const auto* notice = window.findChild<QLabel*>(QStringLiteral("passingNotice"));
+  ASSERT_NE(notice, nullptr);
+  const QStringList saved = QDir(folder).entryList(QDir::Files);
+  ASSERT_EQ(saved.size(), 1);
+  EXPECT_EQ(notice->text(), QStringLiteral("Đã lưu ảnh ") + saved.front());
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), focused);
+  EXPECT_EQ(boxes_->texts().size(), 1);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return window.findChild<QLabel*>(QStringLiteral("passingNotice")) == nullptr; },
+                                 std::chrono::seconds(5)));
 }
 
 TEST_F(GameClientTest, ChangingServerLeavesWithoutAskingTwiceAndShowsTheServerSelector) {
@@ -288,11 +366,29 @@ TEST_F(GameClientTest, EndingTheProcessStopsTheCurrentGame) {
   EXPECT_EQ(boxes_->shown().back(), (ShownBox{"information", "Hết giờ", "Vintra 2022"}));
 }
 
-TEST_F(GameClientTest, TheCompactSizeLeaves390By180BelowTheMenu) {
+// The window keeps the game's size (or the compact one) whatever the player or the window system
+// asks, so the game is never cut or left in grey bands.
+TEST_F(GameClientTest, TheWindowKeepsItsSizeAndTheCompactSizeLeaves390By180BelowTheMenu) {
   TGameClient& window = open();
-  window.MiniSize();
-  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(20));
-  EXPECT_EQ(window.centralWidget()->size(), QSize(390, 180));
+  const auto settle = [] { ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(20)); };
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    QSize client;
+  } steps[] = {
+      {"opened", [] {}, {1000, 600}},
+      {"resized by hand", [&] { window.resize(1400, 900); }, {1000, 600}},
+      {"maximised", [&] { window.showMaximized(); }, {1000, 600}},
+      {"compact", [&] { window.MiniSize(); }, {390, 180}},
+      {"compact, resized by hand", [&] { window.resize(1000, 700); }, {390, 180}},
+      {"restored", [&] { window.RestoreSize(); }, {1000, 600}},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    settle();
+    EXPECT_EQ(window.centralWidget()->size(), step.client) << step.step;
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << step.step;
+  }
 }
 
 }  // namespace

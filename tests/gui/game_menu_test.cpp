@@ -314,6 +314,13 @@ TEST_F(GameMenuTest, TheCustomValuesAreAskedAndSentWithTheirMarks) {
   EXPECT_EQ(players_.lastControl().functionCalls().size(), sent);
   EXPECT_TRUE(marked("Tốc độ mặc định"));
   EXPECT_FALSE(menuItem(window, QStringLiteral("Tốc độ tùy chỉnh"))->isChecked());
+
+  // A speed set from elsewhere (the sale hunter) marks what was sent.
+  for (const auto& [speed, caption] : {std::pair{0.4, "Tốc độ tùy chỉnh"}, std::pair{5.0, "Tốc độ tối đa"}}) {
+    window.cheatSpeedApply(speed);
+    EXPECT_TRUE(marked(caption)) << caption;
+    EXPECT_EQ(window.CurrentSpeed(), speed);
+  }
 }
 
 TEST_F(GameMenuTest, TheSaleListGoesToTheFlashSaleWindowOnceItIsOpen) {

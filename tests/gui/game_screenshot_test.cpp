@@ -100,9 +100,12 @@ TEST_F(ScreenshotTest, ASavedPictureIsAPngInDocumentsVintraAndThenOnTheClipboard
   ASSERT_TRUE(QDir().mkpath(screenshotFolder()));
   const QDateTime taken(QDate(2024, 3, 5), QTime(7, 8, 9, 45));
 
-  ASSERT_TRUE(TakeGameScreenshot(window_, taken));
+  const GameScreenshot screenshot = TakeGameScreenshot(window_, taken);
 
   const QString path = screenshotFolder() + QStringLiteral("/Vintra-2024-03-05 07_08_09.045.png");
+  ASSERT_TRUE(screenshot.saved);
+  EXPECT_EQ(screenshot.path, path);
+  EXPECT_EQ(ScreenshotSavedText(screenshot), QStringLiteral("Đã lưu ảnh Vintra-2024-03-05 07_08_09.045.png"));
   const QImage saved(path, "PNG");
   ASSERT_FALSE(saved.isNull()) << path.toStdString();
   EXPECT_EQ(saved.size(), pictureSize());
@@ -123,7 +126,10 @@ TEST_F(ScreenshotTest, AFailedSaveLeavesTheClipboardAsItWas) {
       QFile plain(screenshotFolder());
       ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     }
-    EXPECT_FALSE(TakeGameScreenshot(window_));
+    const GameScreenshot screenshot = TakeGameScreenshot(window_);
+    EXPECT_FALSE(screenshot.saved);
+    EXPECT_EQ(ScreenshotNotSavedText(screenshot),
+              QStringLiteral("Không lưu được ảnh chụp màn hình vào thư mục ") + screenshotFolder() + u'.');
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
     QFile::remove(screenshotFolder());

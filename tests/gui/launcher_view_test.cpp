@@ -7,6 +7,7 @@
 
 #include "gui/launcher_fixture.h"
 #include "gui/unreachable_page.h"
+#include "gui/world_boss_config_form.h"
 #include "support/https_test_server.h"
 #include "support/ui_events.h"
 
@@ -49,6 +50,27 @@ TEST_F(LauncherViewTest, AnUnreachablePageShowsOurOwnAndItsRetryLoadsItOnceTheSe
   EXPECT_EQ(back.requestCount(kDashboardPath), 1);
   EXPECT_TRUE(exitCodes_.empty());
   launcher_->hide();
+}
+
+// The boss editor too: its page gives way to ours, and opening it again once the service is back
+// asks for the page again.
+TEST_F(LauncherViewTest, TheBossEditorShowsOurPageWhenItsServiceIsAwayAndRetriesWhenOpenedAgain) {
+  const int port = pagesOnAClosedPort();
+  TWorldBossConfig& editor = EnsureWorldBossConfig(master_.get());
+  ASSERT_TRUE(ProcessEventsUntil([&] { return editor.View()->showsUnreachablePage(); }));
+
+  HttpsTestServer back(HttpsTestServer::Transport::Tls, port);
+  const ScopedTlsPin pin(back);
+  back.on("GET", "/clientui/hybrid/wbconfiglist.html", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("<!doctype html><title>list</title>", "text/html");
+  });
+  editor.RetryIfUnreachable();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return editor.Browser()->page()->title() == "list"; }));
+  EXPECT_FALSE(editor.View()->showsUnreachablePage());
+  editor.RetryIfUnreachable();
+  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_EQ(back.requestCount("/clientui/hybrid/wbconfiglist.html"), 1) << "a page that loaded is left as it is";
+  delete &editor;
 }
 
 TEST_F(LauncherViewTest, ASlowPageShowsTheLoadingBarUntilItHasLoaded) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 #include <thread>
@@ -41,6 +42,18 @@ TEST_F(MasterFormTest, ExceptionInAQueuedStepEndsWithTheUnexpectedErrorMessage) 
   EXPECT_TRUE(LoggedEntries().contains(
       "Unhandled Error in vintra::GuardedApplication: FileError: disk full, trace: "))
       << JoinedLines(LoggedEntries());
+}
+
+// An error at the splash's first show comes before the program's event loop runs; the exit it asks
+// for still ends the loop as soon as it starts.
+TEST(MasterFormExitTest, AnExitAskedForBeforeTheEventLoopRunsEndsIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TMasterForm::QuitEventLoop(8);
+        std::exit(QApplication::exec());
+      },
+      testing::ExitedWithCode(8), "");
 }
 
 TEST_F(MasterFormTest, StartUpWithTheServiceStoppedShowsConnectFailedAndLogsErr03) {

@@ -14,10 +14,12 @@ ModalBoxCloser::ModalBoxCloser() {
     if (!heldText_.isEmpty() && box->text() == heldText_) {
       if (!answerWhen_()) return;
       closed_.append(box->text());
+      owners_.append(box->parentWidget());
       box->button(heldAnswer_)->click();
       return;
     }
     closed_.append(box->text());
+    owners_.append(box->parentWidget());
     box->close();
   });
   timer_.start(50);

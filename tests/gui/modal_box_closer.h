@@ -14,6 +14,8 @@ class ModalBoxCloser {
   ModalBoxCloser();
 
   const QStringList& closed() const { return closed_; }
+  // The window that owned each box closed, in the same order; only for comparing.
+  const QList<const QWidget*>& owners() const { return owners_; }
   // Leaves boxes of that text open until `when` holds, then answers them with the button, as a
   // player who takes their time.
   void answerLater(const QString& text, QMessageBox::StandardButton button,
@@ -22,6 +24,7 @@ class ModalBoxCloser {
  private:
   QTimer timer_;
   QStringList closed_;
+  QList<const QWidget*> owners_;
   QString heldText_;
   QMessageBox::StandardButton heldAnswer_ = QMessageBox::NoButton;
   std::function<bool()> answerWhen_;

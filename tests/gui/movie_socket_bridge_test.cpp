@@ -40,8 +40,7 @@ TEST(MovieSocketBridgeTest, OnlyThePlayerPageReachesTheTargetsItWasMadeFor) {
   FlashGameServer game("127.0.0.1", "*");
   FlashGameServer other("127.0.0.1", "*");
   const MovieSocketBridge bridge(
-      SocketTargets{QStringLiteral("127.0.0.1"), {{game.port(), game.port()}}, {}}, kPageOrigin,
-      [](QWebSocket* page) { page->deleteLater(); }, nullptr);
+      SocketTargets{QStringLiteral("127.0.0.1"), {{game.port(), game.port()}}, {}}, kPageOrigin, nullptr);
   const QString base = bridge.declaration().value(QStringLiteral("bridge")).toString();
   const QString gameAddress = base + QStringLiteral("127.0.0.1/%1").arg(game.port());
   ASSERT_TRUE(base.startsWith(QStringLiteral("ws://127.0.0.1:")));
@@ -76,8 +75,7 @@ TEST(MovieSocketBridgeTest, OnlyThePlayerPageReachesTheTargetsItWasMadeFor) {
 TEST(MovieSocketBridgeTest, AServerWhosePolicyRefusesThePortIsNeverConnected) {
   FlashGameServer game("127.0.0.1", "1");
   const MovieSocketBridge bridge(
-      SocketTargets{QStringLiteral("127.0.0.1"), {{1024, 65535}}, {}}, kPageOrigin,
-      [](QWebSocket* page) { page->deleteLater(); }, nullptr);
+      SocketTargets{QStringLiteral("127.0.0.1"), {{1024, 65535}}, {}}, kPageOrigin, nullptr);
   const QString address = bridge.declaration().value(QStringLiteral("bridge")).toString() +
                           QStringLiteral("127.0.0.1/%1").arg(game.port());
 

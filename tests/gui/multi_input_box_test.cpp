@@ -92,13 +92,12 @@ struct AnswerCase {
 };
 
 // Either decimal mark is read whatever the user's locale, and a group separator is never taken
-// for one: "1,700" is 1.7, not 1700.
+// for one: "1,700" is 1.7, not 1700. Both ends of the range are in it.
 TEST(MultiInputBoxTest, ReturnsWhatThePlayerTypedOrKeepsTheValueOnCancel) {
   const AnswerCase cases[] = {
-      {"50", Leave::Enter, true, 50},  // above the maximum of 10, returned as typed
-      {"-2.5", Leave::OkButton, true, -2.5}, {" 7 ", Leave::Enter, true, 7},
-      {"2,5", Leave::Enter, true, 2.5},      {"1,700", Leave::Enter, true, 1.7},
-      {"1.700", Leave::Enter, true, 1.7},
+      {"10", Leave::Enter, true, 10},        {"0.4", Leave::OkButton, true, 0.4},
+      {" 7 ", Leave::Enter, true, 7},        {"2,5", Leave::Enter, true, 2.5},
+      {"1,700", Leave::Enter, true, 1.7},    {"1.700", Leave::Enter, true, 1.7},
       {"3", Leave::Escape, false, 1},        {"3", Leave::CancelButton, false, 1},
       {"3", Leave::CloseBox, false, 1},
   };
@@ -138,6 +137,35 @@ TEST(MultiInputBoxTest, TextThatIsNotANumberKeepsTheBoxOpenAndSaysSo) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(complained);
     EXPECT_DOUBLE_EQ(value, 1.5);
+  }
+}
+
+// The game would take a number outside the range as another value (a turn time of 0 as 1), so the
+// box keeps it back, says what the range is, and takes a number inside it.
+TEST(MultiInputBoxTest, ANumberOutsideTheRangeKeepsTheBoxOpenAndSaysSo) {
+  for (const char* typed : {"50", "10.01", "0,3", "-2.5", "0", "99999999999"}) {
+    SCOPED_TRACE(typed);
+    QString complaint;
+    bool shownWhole = false;
+    bool stayedOpen = false;
+    WhenBoxShows([&](QDialog& box) {
+      Type(box, QString::fromLatin1(typed));
+      PressInEntry(box, Qt::Key_Return);
+      stayedOpen = box.isVisible();
+      const QLabel& said = Part<QLabel>(box, "complaint");
+      if (said.isVisible()) complaint = said.text();
+      shownWhole = said.wordWrap() && said.height() >= said.heightForWidth(said.width()) &&
+                   said.geometry().right() < box.width() &&
+                   said.geometry().bottom() < Part<QPushButton>(box, "ok").y();
+      Type(box, QStringLiteral("2"));
+      PressInEntry(box, Qt::Key_Return);
+    });
+    double value = 1;
+    EXPECT_TRUE(AskSpeed(value));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(complaint, OutOfRangeText(0.4, 10));
+    EXPECT_TRUE(shownWhole);
+    EXPECT_DOUBLE_EQ(value, 2);
   }
 }
 
@@ -185,7 +213,7 @@ TEST(MultiInputBoxTest, IsLaidOutOnAWhitePanelAndCentredOnItsOwner) {
       input.NumInputBox(&owner, "Tăng thời gian turn", "Nhập thời gian turn:", 1, 6, 1, value));
 
   EXPECT_EQ(title, QStringLiteral("Tăng thời gian turn"));
-  EXPECT_EQ(prompt, QStringLiteral("Nhập thời gian turn:"));
+  EXPECT_EQ(prompt, QStringLiteral("Nhập thời gian turn:\nTừ 1 đến 6"));
   EXPECT_EQ(entryText, QString()) << "the value in is not shown";
   EXPECT_TRUE(modal);
   EXPECT_EQ(outer.width(), 200);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
@@ -23,8 +26,8 @@ namespace {
 class RealMessageBoxesTest : public LauncherFixture {
  protected:
   RealMessageBoxesTest()
-      : fakeBoxes_(installMessageBoxes(
-            std::make_unique<QtMessageBoxes>([this] { return master_->NoticeOwnerWindow(); }))) {}
+      : fakeBoxes_(installMessageBoxes(std::make_unique<QtMessageBoxes>(
+            [this](BoxOwner owner) { return master_->InformationOwnerWindow(owner); }))) {}
   ~RealMessageBoxesTest() override {
     installMessageBoxes(std::move(fakeBoxes_));
     ZingUsername.clear();
@@ -93,6 +96,10 @@ TEST_F(RealMessageBoxesTest, TheCaptchaAfterWrongPasswordsLeadsToTheServerList) 
   ASSERT_TRUE(RunEventLoopUntil([&] { return page()->url().query().contains("err=2005"); }));
   ASSERT_TRUE(WaitForScriptValue(page(), "typeof sendLogin", QStringLiteral("function")));
   EXPECT_TRUE(WaitForScriptValue(page(), "document.getElementById('captcha-block').hidden", false));
+  // The picture comes from the publisher's captcha address, which the launcher hands the page.
+  EXPECT_TRUE(WaitForScriptValue(
+      page(), "(function (image) { return image.complete && image.naturalWidth > 0; })(document.getElementById('captcha-image'))",
+      true)) << JoinedLines(LoggedEntries());
   const QString captcha = publisher.service.store().sandboxAccount("demo")->captchaText;
   EvaluateScript(page(), QStringLiteral("sendLogin('demo', 'demo123', '%1', 1);").arg(captcha));
   EXPECT_TRUE(RunEventLoopUntil([&] { return launcher.State() == TMainState::ServerSelect; }))
@@ -118,6 +125,33 @@ TEST_F(RealMessageBoxesTest, AQuestionClosedByThePlayerIsNoAndEndsNothing) {
   EXPECT_TRUE(exitCodes_.empty());
   EXPECT_TRUE(launcher.isVisible());
   launcher.hide();
+}
+
+// A question's buttons speak Vietnamese, unless its text names the "Yes" button itself (the update
+// question tells the player to press "Yes").
+TEST_F(RealMessageBoxesTest, QuestionButtonsSpeakVietnameseUnlessTheTextNamesYes) {
+  const struct {
+    QString question;
+    QStringList buttons;
+  } cases[] = {
+      {MsgConfirmQuitGame, {"Có", "Không"}},
+      {MsgUpdateRequired, {"Yes", "No"}},
+  };
+  for (const auto& test : cases) {
+    QStringList seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      for (QMessageBox::StandardButton button : {QMessageBox::Yes, QMessageBox::No}) {
+        seen << box->button(button)->text().remove(u'&');
+      }
+      box->button(QMessageBox::No)->click();
+    });
+    poll.start(20);
+    EXPECT_FALSE(messageBoxes().confirm(test.question));
+    EXPECT_EQ(seen, test.buttons) << test.question.toStdString();
+  }
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ RuffleGameFixture::RuffleGameFixture() {
   auto players = std::make_unique<RufflePlayers>(ToolModuleHostFunctions());
   players->SetPlayerCode(QStringLiteral(VINTRA_FLASH_PLAYER_DIR));
   previousPlayers_ = installFlashPlayers(std::move(players));
-  previousBoxes_ = installMessageBoxes(
-      std::make_unique<QtMessageBoxes>([this] { return master_->NoticeOwnerWindow(); }));
+  previousBoxes_ = installMessageBoxes(std::make_unique<QtMessageBoxes>(
+      [this](BoxOwner owner) { return master_->InformationOwnerWindow(owner); }));
 }
 
 // The game windows and their players go before the ports they were made by.

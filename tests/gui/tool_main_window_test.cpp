@@ -113,9 +113,9 @@ TEST_F(ToolMainTest, PageAnsweringWithAnotherStatusGetsNoScript) {
   EXPECT_EQ(EvaluateScript(page(), "typeof selectServer"), "undefined");
 }
 
-// Only web addresses the user asked for go to the default browser: a followed link and a pop-up the
-// user's click opened do; pop-ups a script opens by itself, and a mail address even when clicked,
-// are refused with a log line. The launcher's page stays where it is.
+// Only web addresses the user asked for go to the default browser: a link and a pop-up the user's
+// click opened do; a link a script clicks and pop-ups a script opens by itself, and a mail address
+// even when clicked, are refused with a log line. The launcher's page stays where it is.
 TEST_F(ToolMainTest, OnlyWebAddressesTheUserAskedForOpenInTheDefaultBrowser) {
   openLauncher();
   ASSERT_TRUE(WaitForScriptValue(page(), "loaded.length", 1));
@@ -130,10 +130,13 @@ TEST_F(ToolMainTest, OnlyWebAddressesTheUserAskedForOpenInTheDefaultBrowser) {
   EvaluateScript(page(), "document.getElementById('out').click()");
   EvaluateScript(page(), "window.open('https://outside.example/by-script')");
   EvaluateScript(page(), "window.open('http://127.0.0.1.attacker.example/')");
+  ASSERT_TRUE(ProcessEventsUntil([&] { return refusals().size() >= 3; }))
+      << JoinedLines(LoggedEntries());
+  ASSERT_TRUE(ClickElement(*launcher_->MainBrowser(), "out"));
   ASSERT_TRUE(ClickElement(*launcher_->MainBrowser(), "pop"));
   ASSERT_TRUE(ClickElement(*launcher_->MainBrowser(), "mail"));
 
-  ASSERT_TRUE(ProcessEventsUntil([&] { return shell_->opened().size() + refusals().size() >= 5; }))
+  ASSERT_TRUE(ProcessEventsUntil([&] { return shell_->opened().size() + refusals().size() >= 6; }))
       << shell_->opened().join(" ").toStdString() << JoinedLines(LoggedEntries());
   QStringList opened = shell_->opened();
   opened.sort();
@@ -141,10 +144,35 @@ TEST_F(ToolMainTest, OnlyWebAddressesTheUserAskedForOpenInTheDefaultBrowser) {
                                  "https://outside.example/pop?x=%221%22"}));
   const QString refused = "Refused, and not handed to the default browser: ";
   EXPECT_EQ(refusals(), QStringList({refused + "http://127.0.0.1.attacker.example/",
+                                     refused + "https://outside.example/a?q=%22x%22",
                                      refused + "https://outside.example/by-script",
                                      refused + "mailto:someone@example.com"}));
   EXPECT_EQ(page()->url(), dashboard);
   EXPECT_EQ(EvaluateScript(page(), "loaded.length"), 1);
+}
+
+// A page script that keeps setting location.href reaches the page as link clicks; without the
+// user's press on the view none opens the desktop's browser, and one press lets one through.
+TEST_F(ToolMainTest, ScriptNavigationsOpenNothingWithoutTheUsersPress) {
+  openLauncher();
+  ASSERT_TRUE(WaitForScriptValue(page(), "loaded.length", 1));
+  const auto loopRefusals = [] {
+    return LoggedEntries()
+        .filter("Refused, and not handed to the default browser: https://outside.example/loop")
+        .size();
+  };
+  EvaluateScript(page(),
+                 "setInterval(function () { location.href = 'https://outside.example/loop'; }, 50);"
+                 " 0");
+  ASSERT_TRUE(ProcessEventsUntil([&] { return loopRefusals() >= 5; }))
+      << JoinedLines(LoggedEntries());
+  EXPECT_TRUE(shell_->opened().isEmpty()) << shell_->opened().join(" ").toStdString();
+
+  // A press on the page that follows no link: the script's next navigation takes it, once.
+  ASSERT_TRUE(ClickElement(*launcher_->MainBrowser(), "pop"));
+  const qsizetype before = loopRefusals();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return loopRefusals() >= before + 5; }));
+  EXPECT_LE(shell_->opened().count("https://outside.example/loop"), 1);
 }
 
 TEST_F(ToolMainTest, ServerSelectorShowsTheMaskedAccountAndGetsBuildAction) {

@@ -211,6 +211,36 @@ TEST_F(WorldBossConfigTest, ThePagesListEditAndSaveThroughBossApp) {
   editor.hide();
 }
 
+// Closing the editor with edits it has not saved asks first; No keeps it open with the edits.
+TEST_F(WorldBossConfigTest, ClosingWithUnsavedEditsAsksFirst) {
+  TWorldBossConfig& editor = EnsureWorldBossConfig(master_.get());
+  editor.show();
+  QWebEnginePage* page = editor.Browser()->page();
+  ASSERT_TRUE(WaitForScriptValue(page, "typeof load", QStringLiteral("function")));
+  EvaluateScript(page, "document.getElementById('create').click();");
+  ASSERT_TRUE(WaitForScriptValue(page, "String(document.querySelectorAll('#turns input').length)",
+                                 QStringLiteral("25")));
+
+  editor.reject();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return editor.isHidden(); })) << "nothing edited, nothing asked";
+  EXPECT_TRUE(boxes_->texts().isEmpty());
+
+  editor.show();
+  EvaluateScript(page, "document.querySelector('#turns input').value = '9';");
+  boxes_->queueAnswer(false);
+  editor.reject();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return boxes_->texts().size() == 1; }));
+  EXPECT_EQ(boxes_->texts(), QStringList{TWorldBossConfig::DiscardEditsQuestion()});
+  ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_EQ(EvaluateScript(page, "document.querySelector('#turns input').value"), QStringLiteral("9"));
+
+  boxes_->queueAnswer(true);
+  editor.reject();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return editor.isHidden(); }));
+  EXPECT_EQ(boxes_->texts().size(), 2);
+}
+
 // The game side, over the scripted player.
 class GameBossConfigTest : public GameClientFixture {
  protected:

@@ -65,9 +65,10 @@ TEST_F(GameServerExtensionTest, AJoinCarriesItsLoginToItsResultAndASecondJoinWai
   const struct {
     const char* answer;
     QStringList calls;
+    bool gameOpened;
   } cases[] = {
-      {R"({"ret":1,"url":"https://id.example/play?key=K-12"})", {"OpenGameClient()"}},
-      {R"({"ret":-3})", {"LoadGunnyLoginForm(0, alice, true)"}},
+      {R"({"ret":1,"url":"https://id.example/play?key=K-12"})", {"OpenGameClient()"}, true},
+      {R"({"ret":-3})", {"LoadGunnyLoginForm(0, alice, true)"}, false},
   };
   for (const auto& test : cases) {
     RecordingLauncherPages pages(TMainState::ServerSelect);
@@ -96,7 +97,14 @@ TEST_F(GameServerExtensionTest, AJoinCarriesItsLoginToItsResultAndASecondJoinWai
     ASSERT_EQ(requests.size(), before + 1);
     EXPECT_NE(requests.back().headers.find("Cookie")->second.find("zsid=alice"), std::string::npos);
 
-    // Once the result is in, the next join is asked again.
+    // Once the result is in, the next join is asked again; after a game opened, only from a page
+    // loaded since: a double click's second click that comes after the game opened does nothing.
+    if (test.gameOpened) {
+      JoinFromBridge(extension, QStringLiteral("13"));
+      EXPECT_EQ(gate.arrived(), 1);
+      EXPECT_EQ(pages.calls(), test.calls);
+      pages.LoadServerSelector();
+    }
     JoinFromBridge(extension, QStringLiteral("13"));
     EXPECT_EQ(gate.arrived(), 2) << test.answer;
   }

@@ -19,9 +19,10 @@ nlohmann::json OnloadedArguments(const QString& script) {
 
 const ServiceSession kSession{"key-1", "Tiêu đề", "Thông báo", 20};
 const QString kApi = "https://127.0.0.1:8443";
+const QString kCaptcha = "https://id.example/captcha?token=t1&u={username}";
 
 TEST(PageScriptsTest, DashboardGetsItsFunctionsThenOnloaded) {
-  const QStringList scripts = StateScripts(TMainState::Main, kSession, kApi);
+  const QStringList scripts = StateScripts(TMainState::Main, kSession, kApi, kCaptcha);
   ASSERT_EQ(scripts.size(), 5);
   EXPECT_EQ(scripts[0], "function loadLoginGunny() { mainApp.loginGunny(); }");
   EXPECT_EQ(scripts[1], "function loadLoginClone() { mainApp.loginClone(); }");
@@ -33,13 +34,13 @@ TEST(PageScriptsTest, DashboardGetsItsFunctionsThenOnloaded) {
 }
 
 TEST(PageScriptsTest, OtherStatesGetTheirScripts) {
-  const QStringList login = StateScripts(TMainState::LoginZing, kSession, kApi);
+  const QStringList login = StateScripts(TMainState::LoginZing, kSession, kApi, kCaptcha);
   ASSERT_EQ(login.size(), 3);
   EXPECT_EQ(login[0], "function sendLogin(a, b, c, d) { loginZingApp.login(a, b, c, d); }");
   EXPECT_EQ(login[1], "function goBack() { loginZingApp.goBack(); }");
-  EXPECT_EQ(OnloadedArguments(login[2]), nlohmann::json({"key-1", 20, "https://127.0.0.1:8443"}));
-  EXPECT_EQ(StateScripts(TMainState::ServerSelect, kSession, kApi), QStringList{"buildAction();"});
-  const QStringList clone = StateScripts(TMainState::LoginClone, kSession, kApi);
+  EXPECT_EQ(OnloadedArguments(login[2]), nlohmann::json({"key-1", 20, "https://127.0.0.1:8443", kCaptcha.toStdString()}));
+  EXPECT_EQ(StateScripts(TMainState::ServerSelect, kSession, kApi, kCaptcha), QStringList{"buildAction();"});
+  const QStringList clone = StateScripts(TMainState::LoginClone, kSession, kApi, kCaptcha);
   ASSERT_EQ(clone.size(), 1);
   EXPECT_EQ(OnloadedArguments(clone[0]), nlohmann::json({"key-1", "https://127.0.0.1:8443"}));
 }
@@ -50,13 +51,13 @@ TEST(PageScriptsTest, HostileSessionTextsStayOneValueEach) {
                                "line\nbreak \\ \"quote\" 'single' \u2028", -7};
   const QString api = R"(https://h/"+alert(2)+")";
 
-  const QStringList main = StateScripts(TMainState::Main, hostile, api);
+  const QStringList main = StateScripts(TMainState::Main, hostile, api, kCaptcha);
   EXPECT_EQ(OnloadedArguments(main.last()),
             nlohmann::json({hostile.key.toStdString(), hostile.dashboardTitle.toStdString(),
                             hostile.dashboardNotice.toStdString(), -7, api.toStdString()}));
   for (const QString& script : main) EXPECT_EQ(script.count("</script"), 0);
 
-  EXPECT_EQ(OnloadedArguments(StateScripts(TMainState::LoginClone, hostile, api).first()),
+  EXPECT_EQ(OnloadedArguments(StateScripts(TMainState::LoginClone, hostile, api, kCaptcha).first()),
             nlohmann::json({hostile.key.toStdString(), api.toStdString()}));
 }
 

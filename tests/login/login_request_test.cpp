@@ -7,7 +7,8 @@ namespace {
 
 const PublisherConfig kConfig{"id.example:9443", "sso.example", "0123456789abcdef0123456789abcdef",
                               "fedcba9876543210fedcba9876543210",
-                              "QUJDREVGR0hJSktMTU5PUFFSU1RVVldY", "https://s%1.example/config.xml"};
+                              "QUJDREVGR0hJSktMTU5PUFFSU1RVVldY", "https://s%1.example/config.xml",
+                              "https://id.example:9443/captcha?u={username}"};
 
 const TVintraIdHTTP::FormFields kFieldsWithoutCaptcha = {
     {"u", "player01"},

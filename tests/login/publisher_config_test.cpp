@@ -49,10 +49,19 @@ TEST(PublisherConfigTest, KeyAndTokenMustBe32HexadecimalDigits) {
 TEST(PublisherConfigTest, CurrentValuesCanBeReplaced) {
   const PublisherConfig previous = CurrentPublisherConfig();
   EXPECT_EQ(previous, PublisherConfigFrom(Settings::instance()));
-  const PublisherConfig replaced{"a:1", "b:2", "k", "t", "r", "https://a:1/game/%1.xml"};
+  const PublisherConfig replaced{"a:1", "b:2", "k", "t", "r", "https://a:1/game/%1.xml", "https://a:1/c"};
   SetPublisherConfig(replaced);
   EXPECT_EQ(CurrentPublisherConfig(), replaced);
   SetPublisherConfig(previous);
+}
+
+// The launcher puts in the ID host and the token; the login page puts in the name.
+TEST(PublisherConfigTest, TheCaptchaPictureAddressCarriesHostAndTokenAndLeavesTheName) {
+  PublisherConfig config = PublisherConfigFrom(Settings::defaults());
+  EXPECT_EQ(CaptchaImageAddress(config),
+            QStringLiteral("https://id.zing.vn/captcha?token=%1&u={username}").arg(config.captchaToken));
+  config.captchaImageUrl = QStringLiteral("https://127.0.0.1:9/api/publisher-captcha?username={username}");
+  EXPECT_EQ(CaptchaImageAddress(config), config.captchaImageUrl);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ QString HostOf(const HttpsTestServer& server) {
 
 PublisherTestHosts::PublisherTestHosts()
     : config{HostOf(id), HostOf(sso), kApiKey, kCaptchaToken, kTrack,
-             id.url("/game/%1/config.xml")} {}
+             id.url("/game/%1/config.xml"), id.url("/captcha?token={token}&u={username}")} {}
 
 void PublisherTestHosts::redirectLoginTo(const std::string& target,
                                          const std::vector<std::string>& cookies) {

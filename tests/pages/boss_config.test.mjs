@@ -164,6 +164,15 @@ test('an empty turn is marked and nothing is saved', async () => {
   assert.match(await page.locator('#message').textContent(), /Mỗi lượt cần có buff/);
 });
 
+test('a turn that is not digits is marked and nothing is saved', async () => {
+  const page = await open('wbconfigedit.html');
+  for (const [turn, text] of [[1, 'abc'], [4, '12a'], [6, '1 2']]) await page.locator('#turns input').nth(turn).fill(text);
+  await page.locator('#save').click();
+  assert.deepEqual(await calls(page), []);
+  assert.equal(await page.locator('#turns input.invalid').count(), 3);
+  assert.match(await page.locator('#message').textContent(), /Buff chỉ gồm các chữ số/);
+});
+
 test('pages without the launcher or with calls meant for the other page break nothing', async () => {
   const list = await open('wbconfiglist.html');
   assert.match(await list.locator('#configs').textContent(), /Đang tải/);

@@ -13,6 +13,7 @@ before(async () => {
   service = await Service.start();
   service.admin('add-server', 's1', 'Máy chủ Hỏa Long');
   service.admin('add-server', 's2', 'Máy chủ Băng Giá');
+  service.admin('add-server', 's3', 'Máy chủ 1 - Gà Con Lửa Đỏ');
   key = await service.key();
   await service.addAccounts(key, kAccounts);
   browser = await launchBrowser(service);
@@ -54,7 +55,17 @@ beforeEach(openClonePage);
 test('each saved account gets a choice of the service servers', async () => {
   await onloaded();
   assert.deepEqual(await page.locator('tr[data-account] td.name').allTextContents(), kAccounts);
-  assert.deepEqual(await row('clone_hai').locator('option').allTextContents(), ['Máy chủ Hỏa Long', 'Máy chủ Băng Giá']);
+  assert.deepEqual(await row('clone_hai').locator('option').allTextContents(), ['Máy chủ Hỏa Long', 'Máy chủ Băng Giá', 'Máy chủ 1 - Gà Con Lửa Đỏ']);
+  // The longest name fits its picker whole.
+  await row('clone_hai').locator('select.server').selectOption('s3');
+  const [textWidth, room] = await row('clone_hai').locator('select.server').evaluate((select) => {
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = getComputedStyle(select).font;
+    const style = getComputedStyle(select);
+    return [context.measureText(select.selectedOptions[0].text).width,
+      select.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 16];
+  });
+  assert.ok(textWidth <= room, `the server name fits its picker (${textWidth} > ${room})`);
   assert.equal(await page.locator('#selection').textContent(), 'Đã chọn 3 tài khoản để chạy.');
   assert.deepEqual(page.errors, []);
 });
@@ -105,7 +116,7 @@ test('logResult writes one line per call and marks the account', async () => {
   ]);
   assert.equal(await row('clone_một').locator('.status').textContent(), 'Thành công');
   assert.equal(await row('clone_hai').locator('.status').textContent(), 'Thất bại');
-  assert.equal(await page.locator('#totals').textContent(), '2 thành công · 1 thất bại');
+  assert.equal(await page.locator('#totals').textContent(), 'Tất cả các lần chạy: 2 thành công · 1 thất bại');
   await saveScreenshot(page, 'loginclone');
   assert.deepEqual(page.errors, []);
 });
@@ -156,22 +167,22 @@ test('a run shows the account playing now with its attempt, each result, and its
     { call: ['logResult', 'clone_một', 's1', true],
       state: 'Đang chạy: clone_một — Máy chủ Hỏa Long · lần 2', startDisabled: true,
       rows: { 'clone_một': ['Thành công', 'status good'], 'clone_hai': waiting, 'clone_ba': waiting },
-      log: ['good clone_một — Máy chủ Hỏa Long: thành công'], totals: '1 thành công · 0 thất bại' },
+      log: ['good clone_một — Máy chủ Hỏa Long: thành công'], totals: 'Tất cả các lần chạy: 1 thành công · 0 thất bại' },
     { call: ['autoProgress', 'clone_ba', 's2', 4],
       state: 'Đang chạy: clone_ba — Máy chủ Băng Giá · lần 4', startDisabled: true,
       rows: { 'clone_một': ['Thành công', 'status good'], 'clone_hai': waiting, 'clone_ba': ['Đang chạy · lần 4', 'status run'] },
-      log: ['good clone_một — Máy chủ Hỏa Long: thành công'], totals: '1 thành công · 0 thất bại' },
+      log: ['good clone_một — Máy chủ Hỏa Long: thành công'], totals: 'Tất cả các lần chạy: 1 thành công · 0 thất bại' },
     { call: ['logResult', 'clone_ba', 's2', false],
       state: 'Đang chạy: clone_ba — Máy chủ Băng Giá · lần 4', startDisabled: true,
       rows: { 'clone_một': ['Thành công', 'status good'], 'clone_hai': waiting, 'clone_ba': ['Thất bại', 'status bad'] },
       log: ['good clone_một — Máy chủ Hỏa Long: thành công', 'bad clone_ba — Máy chủ Băng Giá: thất bại'],
-      totals: '1 thành công · 1 thất bại' },
+      totals: 'Tất cả các lần chạy: 1 thành công · 1 thất bại' },
     // The run ends before clone_hai's turn: it is not waiting anymore.
     { call: ['autoFinished'],
       state: 'Đã chạy xong: 1 thành công · 1 thất bại', startDisabled: false,
       rows: { 'clone_một': ['Thành công', 'status good'], 'clone_hai': ['Chưa chạy', 'status wait'], 'clone_ba': ['Thất bại', 'status bad'] },
       log: ['good clone_một — Máy chủ Hỏa Long: thành công', 'bad clone_ba — Máy chủ Băng Giá: thất bại'],
-      totals: '1 thành công · 1 thất bại' },
+      totals: 'Tất cả các lần chạy: 1 thành công · 1 thất bại' },
   ];
   for (const { call, ...expected } of steps) {
     await launcherCalls(...call);
@@ -195,7 +206,7 @@ test('a message is shown and logged as a neutral line, and does not end the run'
   assert.equal(await page.locator('#run-message b, #log b').count(), 0);
   assert.deepEqual(await page.locator('#log li.note .text').allTextContents(), ['clone_hai: Tài khoản đang bị khóa <b>7 ngày</b>']);
   assert.equal(await page.locator('#log li').count(), 2);
-  assert.equal(await page.locator('#totals').textContent(), '1 thành công · 0 thất bại');
+  assert.equal(await page.locator('#totals').textContent(), 'Tất cả các lần chạy: 1 thành công · 0 thất bại');
   assert.equal(await page.locator('#start').isDisabled(), true);
   const [badgeRight, cellRight] = await row('clone_hai').locator('td.state').evaluate((cell) =>
     [cell.querySelector('.status').getBoundingClientRect().right, cell.getBoundingClientRect().right]);

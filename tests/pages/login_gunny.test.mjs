@@ -47,16 +47,32 @@ test('err decides what the page tells the player', async () => {
   assert.deepEqual([quiet.errors, failed.errors], [[], []]);
 });
 
-test('err 2005 shows the captcha of the named account from the service', async () => {
+test('err 2005 shows the captcha picture from the address the launcher gives, and asks again', async () => {
   const page = await open('2005', 'a&b c', '-1');
   assert.equal(await page.locator('#username').inputValue(), 'a&b c');
   assert.equal(await page.locator('#captcha-block').isVisible(), true);
   assert.match(await page.locator('#message').textContent(), /mã xác nhận/);
-  assert.equal(await page.locator('#captcha-image').getAttribute('src'),
-    service.origin + '/api/publisher-captcha?username=a%26b%20c');
-  // Without a publisher sandbox the image cannot load: the page says so instead of a broken image.
+  // The publisher's picture address, with the name's place; here a route of the test's own.
+  const address = service.origin + '/test-captcha?token=t1&u={username}';
+  let answers = 0;
+  await page.route('**/test-captcha?**', (route) => {
+    answers += 1;
+    return answers === 1 ? route.fulfill({ status: 503, body: 'busy' })
+      : route.fulfill({ contentType: 'image/svg+xml',
+        body: '<svg xmlns="http://www.w3.org/2000/svg" width="120" height="40"><text x="10" y="28">X7kQ</text></svg>' });
+  });
+  await runLauncherScript(page, `onloaded("k", 0, ${asciiJson(service.origin)}, ${asciiJson(address)});`);
+
+  // The first answer fails: the page says so, with a way to ask again.
   await page.locator('#captcha-missing').waitFor();
+  assert.match(await page.locator('#captcha-image').getAttribute('src'),
+    new RegExp('^' + service.origin.replace(/[.]/g, '\\.') + '/test-captcha\\?token=t1&u=a%26b%20c&r=\\d+$'));
   await saveScreenshot(page, 'logingunny-captcha');
+  await page.locator('#captcha-retry').click();
+  await page.locator('#captcha-image').waitFor();
+  assert.equal(await page.locator('#captcha-image').evaluate((image) => image.complete && image.naturalWidth), 120);
+  assert.equal(await page.locator('#captcha-missing').isVisible(), false);
+  assert.equal(answers, 2);
 });
 
 test('login sends user, password, captcha and the save flag as a number', async () => {

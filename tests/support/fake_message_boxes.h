@@ -11,12 +11,13 @@
 
 namespace vintra {
 
-// One box as the fake saw it. `kind` is "plain", "information" or "confirm"; `caption` is set for
-// information boxes only.
+// One box as the fake saw it. `kind` is "plain", "information" or "confirm"; `caption` and `owner`
+// are set for information boxes only.
 struct ShownBox {
   QString kind;
   QString text;
   QString caption;
+  BoxOwner owner = BoxOwner::MostFitting;
   bool operator==(const ShownBox&) const = default;
 };
 
@@ -25,8 +26,8 @@ struct ShownBox {
 class FakeMessageBoxes : public MessageBoxes {
  public:
   void showPlain(const QString& text) override { record({QStringLiteral("plain"), text, {}}); }
-  void showInformation(const QString& text, const QString& caption) override {
-    record({QStringLiteral("information"), text, caption});
+  void showInformation(const QString& text, const QString& caption, BoxOwner owner) override {
+    record({QStringLiteral("information"), text, caption, owner});
   }
   bool confirm(const QString& text) override {
     const std::lock_guard guard(lock_);

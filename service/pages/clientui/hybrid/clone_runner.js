@@ -185,7 +185,8 @@
     const kind = success === true ? 'good' : 'bad';
     totals[kind] += 1;
     runTotals[kind] += 1;
-    document.getElementById('totals').textContent = countsText(totals);
+    // The log keeps every run of this page, and so does its count; the run's own is in its summary.
+    document.getElementById('totals').textContent = 'Tất cả các lần chạy: ' + countsText(totals);
     const outcome = kind === 'good' ? 'thành công' : 'thất bại';
     logLine(kind, kind === 'good' ? '✔' : '✖', username + ' — ' + serverName(String(server)) + ': ' + outcome);
     showState(username, kind, kind === 'good' ? 'Thành công' : 'Thất bại');
