@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QUrl>
+#include <chrono>
+#include <thread>
 
 #include "support/https_test_server.h"
 #include "support/ui_events.h"
@@ -52,9 +54,15 @@ class MovieRequestServerTest : public testing::Test {
     home_.on("GET", "/cut", [](const httplib::Request&, httplib::Response& response) {
       // Half of what it promised, then the connection ends.
       response.set_content_provider(2 * kPiece.size(), "text/plain",
-                                    [](size_t, size_t, httplib::DataSink& sink) {
+                                    [](size_t offset, size_t, httplib::DataSink& sink) {
+                                      // The second call gives the client time to read the
+                                      // head and the first half before the connection ends.
+                                      if (offset > 0) {
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                        return false;
+                                      }
                                       sink.write(kPiece.data(), kPiece.size());
-                                      return false;
+                                      return true;
                                     });
     });
     other_.serve("/data.txt", "secret data");
