@@ -36,6 +36,17 @@ class AutoControllerTest : public LoginFixture {
   static void SaveLogin() {
     TResourceManager::Instance().ToolConfig()->GetAccount("Player01")->SetCookies({"zsid=saved"});
   }
+  // The publisher's answers for a run: a login redirected to `loginTarget`, or with none a saved
+  // login whose game key is answered with `gameKeyAnswer`.
+  void answerWith(const char* loginTarget, const char* gameKeyAnswer) {
+    TResourceManager::Instance().ToolConfig()->ClearAccounts();
+    if (loginTarget) {
+      hosts_.redirectLoginTo(loginTarget, {"zsid=s1"});
+    } else {
+      SaveLogin();
+      hosts_.answerGameKey(gameKeyAnswer);
+    }
+  }
   // Runs the command and lets its requests and steps finish.
   void run(const QString& note) {
     TAutoController::Instance().SetCommand(Command(note));
@@ -90,13 +101,7 @@ TEST_F(AutoControllerTest, RefusalsLeaveTheLauncherOnItsPageOrMessage) {
     RecordingLauncherPages pages;
     RecordingAutoPlayWindows windows;
     ScopedMessageBoxes boxes;
-    TResourceManager::Instance().ToolConfig()->ClearAccounts();
-    if (test.loginTarget) {
-      hosts_.redirectLoginTo(test.loginTarget, {"zsid=s1"});
-    } else {
-      SaveLogin();
-      hosts_.answerGameKey(test.gameKeyAnswer);
-    }
+    answerWith(test.loginTarget, test.gameKeyAnswer);
     TAutoController::Instance().SetCommand(Command(QStringLiteral("note")));
     TAutoController::Instance().Run(pages, windows, [](int) { FAIL() << "the process ended"; });
     ASSERT_TRUE(ProcessEventsUntil([&] { return !windows.calls().isEmpty(); }));
@@ -125,13 +130,7 @@ TEST_F(AutoControllerTest, UnattendedRefusalsEndTheProcessWithTheirOwnCode) {
     RecordingLauncherPages pages;
     RecordingAutoPlayWindows windows;
     ScopedMessageBoxes boxes;
-    TResourceManager::Instance().ToolConfig()->ClearAccounts();
-    if (test.loginTarget) {
-      hosts_.redirectLoginTo(test.loginTarget, {"zsid=s1"});
-    } else {
-      SaveLogin();
-      hosts_.answerGameKey(test.gameKeyAnswer);
-    }
+    answerWith(test.loginTarget, test.gameKeyAnswer);
     std::vector<int> exitCodes;
     TAutoController::Instance().SetCommand(Command(QStringLiteral("AUTOOUT")));
     TAutoController::Instance().Run(pages, windows, [&](int code) { exitCodes.push_back(code); });

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QVariantList>
+#include <initializer_list>
 
 #include "automation/auto_clone_extension.h"
 #include "gui/game_client_form.h"
@@ -49,6 +50,22 @@ class AutoCloneRunTest : public RuffleGameFixture {
     }
   }
 
+  // The launcher on its clone page, with the movie installed and the accounts' logins saved, its
+  // page recording the launcher's calls.
+  TToolMain& openClonePage(std::initializer_list<const char*> savedAccounts) {
+    InstallToolModuleMovie();
+    for (const char* name : savedAccounts) {
+      EXPECT_EQ(TZingManager::LoginZing(name, "secret", QString(), true).result,
+                TZingAPIResult::Success)
+          << name;
+    }
+    TToolMain& launcher = openLauncher();
+    launcher.LoadLoginCloneForm();
+    EXPECT_TRUE(WaitForScriptValue(page(), "typeof logResult", QStringLiteral("function")));
+    EXPECT_TRUE(WaitForScriptValue(page(), kRecordPageCalls, true));
+    return launcher;
+  }
+
   // The game windows on screen now.
   int visibleGameWindows() const {
     int visible = 0;
@@ -88,15 +105,7 @@ class AutoCloneRunTest : public RuffleGameFixture {
 };
 
 TEST_F(AutoCloneRunTest, FourAccountsArePlayedInTurnWithRetriesAndTheirResultsReachThePage) {
-  InstallToolModuleMovie();
-  for (const char* name : {"clone_0", "clone_1111", "clone_10"}) {
-    ASSERT_EQ(TZingManager::LoginZing(name, "secret", QString(), true).result,
-              TZingAPIResult::Success);
-  }
-  TToolMain& launcher = openLauncher();
-  launcher.LoadLoginCloneForm();
-  ASSERT_TRUE(WaitForScriptValue(page(), "typeof logResult", QStringLiteral("function")));
-  ASSERT_TRUE(WaitForScriptValue(page(), kRecordPageCalls, true));
+  TToolMain& launcher = openClonePage({"clone_0", "clone_1111", "clone_10"});
 
   EvaluateScript(page(), R"(autoCloneApp.autoClone(JSON.stringify([
       {username: 'clone_none', server: '12'}, {username: 'clone_0', server: '12'},
@@ -147,13 +156,7 @@ TEST_F(AutoCloneRunTest, FourAccountsArePlayedInTurnWithRetriesAndTheirResultsRe
 // answer; once the player says yes, the run goes on with the next account.
 TEST_F(AutoCloneRunTest, TheRunWaitsWhileThePlayerIsAskedWhetherToLeaveItsGame) {
   service_.addServer("13", "Server 13");
-  InstallToolModuleMovie();
-  ASSERT_EQ(TZingManager::LoginZing("clone_0", "secret", QString(), true).result,
-            TZingAPIResult::Success);
-  TToolMain& launcher = openLauncher();
-  launcher.LoadLoginCloneForm();
-  ASSERT_TRUE(WaitForScriptValue(page(), "typeof logResult", QStringLiteral("function")));
-  ASSERT_TRUE(WaitForScriptValue(page(), kRecordPageCalls, true));
+  openClonePage({"clone_0"});
 
   EvaluateScript(page(), R"(autoCloneApp.autoClone(JSON.stringify([
       {username: 'clone_0', server: '12'}, {username: 'clone_0', server: '13'}])))");
@@ -185,13 +188,7 @@ TEST_F(AutoCloneRunTest, TheRunWaitsWhileThePlayerIsAskedWhetherToLeaveItsGame) 
 
 // Closing the launcher would end the run: the player is asked first, and No leaves both going.
 TEST_F(AutoCloneRunTest, ClosingTheLauncherDuringARunAsksFirst) {
-  InstallToolModuleMovie();
-  ASSERT_EQ(TZingManager::LoginZing("clone_0", "secret", QString(), true).result,
-            TZingAPIResult::Success);
-  TToolMain& launcher = openLauncher();
-  launcher.LoadLoginCloneForm();
-  ASSERT_TRUE(WaitForScriptValue(page(), "typeof logResult", QStringLiteral("function")));
-  ASSERT_TRUE(WaitForScriptValue(page(), kRecordPageCalls, true));
+  TToolMain& launcher = openClonePage({"clone_0"});
   EvaluateScript(page(), R"(autoCloneApp.autoClone(JSON.stringify([{username: 'clone_0', server: '12'}])))");
   ASSERT_TRUE(ProcessEventsUntil([] { return CurrentGameClient() != nullptr; }));
 
