@@ -1,4 +1,4 @@
-#include "gui/multi_input_box.h"
+#include "gui/desktop/multi_input_box.h"
 
 #include <gtest/gtest.h>
 
