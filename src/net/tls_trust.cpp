@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-#include "base/error.h"
 #include "base/locked_value.h"
 #include "base/log.h"
 
@@ -143,10 +142,8 @@ CURLcode InstallPin(CURL* handle, void* sslContext, void*) {
 void TlsTrust::pin(const QString& origin, const QString& sha256Hex) {
   const QString key = OriginOf(origin);
   const std::optional<QByteArray> digest = ParseSha256(sha256Hex);
-  if (key.isEmpty()) {
-    throw Error("TlsTrustError", QStringLiteral("Not an https origin: %1").arg(origin));
-  }
-  if (!digest) throw Error("TlsTrustError", QStringLiteral("Not a SHA-256 digest"));
+  if (key.isEmpty()) throw TlsTrustError(QStringLiteral("Not an https origin: %1").arg(origin));
+  if (!digest) throw TlsTrustError(QStringLiteral("Not a SHA-256 digest"));
   Pins().With([&](PinTable& pins) { pins.insert(key, *digest); });
 }
 
