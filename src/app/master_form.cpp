@@ -64,7 +64,7 @@ TMasterForm::TMasterForm(QWebEngineProfile* profile, EndProcess endProcess)
   }
   QThread::currentThread()->setPriority(QThread::HighestPriority);
   InstallBossConfigConsumers(profile_, [] {
-    if (TGameClient* game = CurrentGameClient()) game->UpdateBossConfig(QString());
+    if (TGameClient* game = CurrentGameClient()) game->UpdateBossConfig();
   });
 }
 

@@ -1,6 +1,5 @@
 #include "gui/game_window/game_client_form.h"
 
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -65,7 +64,7 @@ TGameClient::TGameClient(ChildWindowOwner& owner, TResourceManager& resources,
       resources_(resources),
       backToServerSelector_(std::move(backToServerSelector)) {
   owner_.OnChildCreate();
-  BuildMenu();
+  BuildMenu(SwitchPresent("-sdebug"));
   setCentralWidget(new QWidget(this));
   RestoreSize();
 
@@ -91,10 +90,6 @@ TGameClient::TGameClient(ChildWindowOwner& owner, TResourceManager& resources,
   show();
   Place();
   ChangeGameQuality(0);
-  if (SwitchPresent("-sdebug")) {
-    items_.test->setVisible(true);
-    items_.test->setEnabled(true);
-  }
 }
 
 // The sale window and the boss editor live until the process ends, whichever game window they
@@ -120,7 +115,7 @@ void TGameClient::Place() {
 
 void TGameClient::StartLoadingMovie() {
   if (SwitchPresent("-local")) {
-    InitGameFromRemote(QStringLiteral("http://127.0.0.1/DDTLoader.swf"));
+    InitGameFromRemote();
   } else if (resources_.IsLasted) {
     VtLog(QStringLiteral("Detect all resource are updated. Begin init game directly"));
     InitGameFromLocal();
@@ -189,7 +184,7 @@ void TGameClient::MovieNotRead(const QString& message) {
   });
 }
 
-void TGameClient::InitGameFromRemote(const QString&) {
+void TGameClient::InitGameFromRemote() {
   const QPointer<TGameClient> self(this);
   const QString path = Settings::instance().text(QStringLiteral("game.developmentMovie"));
   runInPool([self, path] {
@@ -218,8 +213,7 @@ void TGameClient::LoadMovie(const QByteArray& movie) {
   } catch (...) {
     failure = std::current_exception();
   }
-  items_.settingsBoard->setEnabled(true);
-  items_.changeServer->setEnabled(true);
+  EnableMovieCommands();
   if (failure) std::rethrow_exception(failure);
 }
 
@@ -227,7 +221,8 @@ void TGameClient::ChangeGameQuality(std::int32_t quality) {
   static const QString names[3] = {QStringLiteral("low"), QStringLiteral("medium"), QStringLiteral("high")};
   if (!player_ || quality < 0 || quality > 2) return;
   player_->SetQuality2(names[quality]);
-  Mark(items_.quality[quality]);
+  menu_.MarkQuality(quality);
+  ShowMarks();
 }
 
 void TGameClient::StopGame() {
@@ -244,11 +239,7 @@ void TGameClient::RestoreSize() {
   setFixedSize(kPlayerSize.width(), kPlayerSize.height() + menuBar()->sizeHint().height());
 }
 
-void TGameClient::InitZingCookie() {
-  Json cookies = Json::array();
-  for (const QString& cookie : ZingCookies) cookies.push_back(cookie.toStdString());
-  SendPacket(QStringLiteral("initZingCookie"), std::move(cookies));
-}
+void TGameClient::InitZingCookie() { Send(ZingCookieEvent(ZingCookies)); }
 
 // The key is asked for on the pool, so the window stays responsive; the movie gets it when it
 // comes. A failed request sends nothing.
@@ -261,7 +252,7 @@ void TGameClient::GetGameKey(const QString& serverId) {
       if (outcome.result != TZingAPIResult::Success) return;
       runOnUi([self, key = outcome.key] {
         ZingGameKey = key;
-        if (self) self->SendPacket(QStringLiteral("initGameKey"), key.toStdString());
+        if (self) self->Send(GameKeyEvent(key));
       });
     } catch (const Error& error) {
       VtLogFormat(QStringLiteral("Game key not read: %s"), error.message());
@@ -272,6 +263,8 @@ void TGameClient::GetGameKey(const QString& serverId) {
 void TGameClient::SendPacket(const QString& eventName, Json eventData) {
   if (player_) player_->CallFunction(ToolServerRequest(eventName, std::move(eventData)));
 }
+
+void TGameClient::Send(const ToolModuleEvent& event) { SendPacket(event.name, event.data); }
 
 // A call the bridge cannot read is logged; the game goes on.
 void TGameClient::OnFlashCall(const QString& request) {
@@ -333,7 +326,7 @@ void TGameClient::closeEvent(QCloseEvent* event) {
   }
   StopGame();
   event->accept();
-  DynamicMenuItemCongis.clear();
+  DynamicMenuItemCongis.Clear();
   // A closed window is only hidden; closing it again is not another window gone.
   if (std::exchange(counted_, false)) {
     Q_EMIT closed();

@@ -8,22 +8,16 @@
 #include <memory>
 
 #include "codec/json_lookup.h"
+#include "game/dynamic_menu_items.h"
+#include "game/game_menu.h"
 #include "game/movie_retry.h"
 #include "game/tool_module_host.h"
 #include "gui/game_window/flash_sale_target.h"
 
 class QAction;
-class QActionGroup;
-class QMenu;
 class QProgressBar;
 
 namespace vintra {
-
-// What a dynamic menu item of the tool module does when clicked.
-struct TDynamicMenuItemData {
-  bool ToggleMode = false;
-  QString EventName;
-};
 
 class ChildWindowOwner;
 class FlashPlayerControl;
@@ -48,8 +42,8 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
 
   // Reads and deciphers the game movie on the pool, then plays it.
   void InitGameFromLocal();
-  // Plays the plain development movie (the setting game.developmentMovie); the address is unused.
-  void InitGameFromRemote(const QString& path);
+  // Plays the plain development movie (the setting game.developmentMovie).
+  void InitGameFromRemote();
   void ChangeGameQuality(std::int32_t quality) override;
   void StopGame();
   // The window keeps a fixed size, so the 1000 x 600 game is always shown whole: no maximising, no
@@ -78,11 +72,11 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
 
   // Sends the speed and marks its preset, or "Tốc độ tùy chỉnh" for one that is not a preset.
   void cheatSpeedApply(double value) override;
-  double CurrentSpeed() const override { return speed_; }
+  double CurrentSpeed() const override { return menu_.Speed(); }
   void UnlockBag(const QString& pwd);
   // Sends the account's world-boss settings and the boss configurations.
   void LoadBossConfig();
-  void UpdateBossConfig(const QString& id);
+  void UpdateBossConfig();
 
   // The tool module's other events.
   void OnModuleLoaded(const QString& name) override;
@@ -109,12 +103,16 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   // Runs one of the window's own modal questions, counted by IsAsking.
   void Ask(const std::function<void()>& question);
   // The game menu and its commands (game_client_menu.cpp).
-  void BuildMenu();
-  void Mark(QAction* item);
+  void BuildMenu(bool debugMode);
+  void OnMenuClick(GameMenuItem item, bool checked);
+  // Asks the question of `item`'s click: the answer's step, or nothing when the player cancels.
+  GameMenuStep AskNumber(GameMenuItem item, const NumberQuestion& question);
+  void CarryOut(const GameMenuStep& step);
+  void ShowMarks();
+  void EnableMovieCommands();
+  void Send(const ToolModuleEvent& event);
   void OnDynamicMenuItemClick(QAction* item, bool checkedByClick);
   void TakeScreenshot();
-  void AskTurnTime();
-  void AskSpeed();
   void OpenFlashSale();
   void Place();
   void StartLoadingMovie();
@@ -130,31 +128,9 @@ class TGameClient : public QMainWindow, public ToolModuleHost, public FlashSaleT
   std::function<void()> backToServerSelector_;
   std::unique_ptr<FlashPlayerControl> player_;
   QProgressBar* resourceProgress_ = nullptr;
-  double speed_ = 1.0;  // the speed last sent
-  // The menu's items that commands and announcements reach.
-  struct MenuItems {
-    QAction* quality[3] = {};
-    QAction* changeServer = nullptr;
-    QMenu* tools = nullptr;
-    QAction* fastStrength = nullptr;
-    QAction* fastWasteRecycle = nullptr;
-    QAction* destroyExp = nullptr;
-    QAction* turnTime = nullptr;
-    QAction* turnTimeOff = nullptr;
-    QAction* turnTimeMaximum = nullptr;
-    QAction* turnTimeCustom = nullptr;
-    QAction* cheatSpeed = nullptr;
-    QAction* speeds[3] = {};
-    QAction* speedCustom = nullptr;
-    QAction* magicBag = nullptr;
-    QAction* cleanMail = nullptr;
-    QAction* cleanBag = nullptr;
-    QAction* saleHunt = nullptr;
-    QAction* settingsBoard = nullptr;
-    QAction* test = nullptr;
-  };
-  MenuItems items_;
-  std::map<std::intptr_t, TDynamicMenuItemData> DynamicMenuItemCongis;
+  GameMenu menu_;
+  std::map<GameMenuItem, QAction*> menuItems_;
+  DynamicMenuItems DynamicMenuItemCongis;
   // Whether the owner still counts this window as open.
   bool counted_ = true;
   int questionsOpen_ = 0;
