@@ -14,6 +14,7 @@
 #include "launcher/login_zing_extension.h"
 #include "launcher/main_extension.h"
 #include "launcher/page_requests.h"
+#include "launcher/ready_player_plan.h"
 
 class QWebEngineProfile;
 class QWebEngineView;
@@ -60,11 +61,13 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
                               const std::optional<QString>& captionPrefix) override;
   // The closed window is deleted, so that a long run does not keep every game window it played.
   void CloseAutoGame(AutoGameNumber game, std::function<void()> closed) override;
+  void CloneRunGoing(bool going) override;
 
   QWebEngineView* MainBrowser() const { return browser_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -82,6 +85,8 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
   LauncherWebPage* page_;
   std::atomic<TMainState> state_{TMainState::Main};
   std::atomic<std::uint64_t> pageNumber_{0};
+  // When a game window is about to open, the Flash players keep a player ready for it.
+  ReadyPlayerPlan readyPlayer_;
   TMainExtension mainApp_{*this};
   TLoginZingExtension loginZingApp_{*this};
   TGameServerExtension serverApp_{*this};
