@@ -13,6 +13,7 @@
 #include "gui/flash_player/flash_player_page.h"
 #include "gui/flash_player/flash_player_scheme.h"
 #include "gui/flash_player/movie_network.h"
+#include "gui/flash_player/playing_while_minimised.h"
 
 namespace vintra {
 namespace {
@@ -43,6 +44,7 @@ RufflePlayerControl::RufflePlayerControl(std::unique_ptr<FlashPlayerPage> page,
                                          const QStringList& hostFunctions, QObject* owner)
     : scheme_(scheme), view_(new QWebEngineView(OwnerWidget(owner))), page_(page.release()) {
   page_->setParent(view_);
+  KeepPlayingWhileMinimised(*view_);
   // Only the player's own right-click menu shows, never the browser's.
   view_->setContextMenuPolicy(Qt::NoContextMenu);
   view_->setPage(page_);
