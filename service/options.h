@@ -10,6 +10,8 @@ namespace vintra::service {
 //   --address A            address to listen on (default 127.0.0.1)
 //   --port N               port to listen on (default 8443; 0 picks a free one)
 //   --data DIR             data folder: database and certificate (default DefaultDataFolder())
+//   --database ADDRESS     a PostgreSQL database (postgresql://... or libpq settings) instead of
+//                          the SQLite file in the data folder
 //   --resources DIR        game resource folder (default DIR/resources of the data folder)
 //   --publisher-sandbox    also answer the publisher's login and game-key paths, for demos
 //   --sandbox-id-port N    the sandbox's ID host port (default 0: a free one)
@@ -26,6 +28,7 @@ struct ServiceOptions {
   QString address = QStringLiteral("127.0.0.1");
   int port = 8443;
   QString dataFolder;
+  QString database;  // empty: the SQLite file in the data folder
   QString resourceFolder;
   bool publisherSandbox = false;
   int sandboxIdPort = 0;

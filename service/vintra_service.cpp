@@ -32,12 +32,18 @@ QString OriginOf(const QString& address, int port) {
   return QStringLiteral("https://%1:%2").arg(host).arg(port);
 }
 
+// How many threads may use the store at once: the workers of the service's host, and with the
+// publisher sandbox those of its two hosts and the thread of its game socket.
+int StoreUsers(const ServiceOptions& options) {
+  return options.publisherSandbox ? 3 * options.workers + 1 : options.workers;
+}
+
 }  // namespace
 
 VintraService::VintraService(const ServiceOptions& options, std::ostream& accessLog)
     : options_(options),
       certificate_(LoadOrCreateCertificate(PreparedFolder(options.dataFolder))),
-      store_(OpenServiceDatabase(options.dataFolder)),
+      store_(OpenServiceDatabase(options.dataFolder, options.database, StoreUsers(options))),
       resources_(ResourceCatalog::scan(options.resourceFolder)),
       context_{*store_, resources_, Settings::instance(), QString()},
       accessLog_(accessLog),
