@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include "base/error.h"
 #include "service/storage/postgres_address.h"
@@ -45,6 +46,18 @@ QString DatabaseOf(const QString& address) {
   return address;
 }
 
+// "https://host[:port]" with nothing after it; given back without a closing "/".
+QString PublicOriginOf(const QString& text) {
+  const QUrl url(text, QUrl::StrictMode);
+  const QString path = url.path();
+  if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty() ||
+      !url.userInfo().isEmpty() || (!path.isEmpty() && path != QLatin1String("/")) ||
+      url.hasQuery() || url.hasFragment()) {
+    Refuse(QStringLiteral("--public-origin takes https://host[:port]: %1").arg(text));
+  }
+  return url.adjusted(QUrl::RemovePath).toString();
+}
+
 }  // namespace
 
 ServiceOptions ParseServiceOptions(const QStringList& arguments) {
@@ -64,6 +77,8 @@ ServiceOptions ParseServiceOptions(const QStringList& arguments) {
       options.dataFolder = value();
     } else if (name == QLatin1String("--database")) {
       options.database = DatabaseOf(value());
+    } else if (name == QLatin1String("--public-origin")) {
+      options.publicOrigin = PublicOriginOf(value());
     } else if (name == QLatin1String("--resources")) {
       options.resourceFolder = value();
     } else if (name == QLatin1String("--sandbox-id-port")) {
@@ -111,7 +126,7 @@ QString ServiceUsage() {
   return QStringLiteral(
              "Usage:\n"
              "  vintra-service [--address A] [--port N] [--data DIR] [--database ADDRESS]\n"
-             "                 [--resources DIR]\n"
+             "                 [--resources DIR] [--public-origin URL]\n"
              "                 [--publisher-sandbox [--sandbox-id-port N] [--sandbox-sso-port N]\n"
              "                                      [--sandbox-game-port N]]\n"
              "                 [--workers N] [--request-deadline S] [--idle-timeout S]\n"
@@ -126,7 +141,9 @@ QString ServiceUsage() {
              "                       or libpq settings (host=... dbname=...); a password goes\n"
              "                       in libpq's password file, not here\n"
              "  --resources DIR      game resource folder (default DIR/resources)\n"
-
+             "  --public-origin URL  https://host[:port] where clients reach the service, for\n"
+             "                       the addresses it hands out (behind a reverse proxy, the\n"
+             "                       proxy's; default: the address it listens on)\n"
              "  --publisher-sandbox  also answer the publisher's paths, for offline demos\n"
              "  --sandbox-id-port N  the sandbox's ID host port (default 0: a free port)\n"
              "  --sandbox-sso-port N the sandbox's SSO host port (default 0: a free port)\n"

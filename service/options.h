@@ -13,6 +13,8 @@ namespace vintra::service {
 //   --database ADDRESS     a PostgreSQL database (postgresql://... or libpq settings) instead of
 //                          the SQLite file in the data folder
 //   --resources DIR        game resource folder (default DIR/resources of the data folder)
+//   --public-origin URL    https://host[:port] where clients reach the service (behind a
+//                          reverse proxy, the proxy's); default: the listening address
 //   --publisher-sandbox    also answer the publisher's login and game-key paths, for demos
 //   --sandbox-id-port N    the sandbox's ID host port (default 0: a free one)
 //   --sandbox-sso-port N   the sandbox's SSO host port (default 0: a free one)
@@ -30,6 +32,7 @@ struct ServiceOptions {
   QString dataFolder;
   QString database;  // empty: the SQLite file in the data folder
   QString resourceFolder;
+  QString publicOrigin;  // empty: the listening address
   bool publisherSandbox = false;
   int sandboxIdPort = 0;
   int sandboxSsoPort = 0;

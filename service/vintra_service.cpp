@@ -75,7 +75,8 @@ int VintraService::bind() {
         "ListenError",
         QStringLiteral("Cannot listen on %1 port %2").arg(options_.address).arg(options_.port));
   }
-  context_.origin = OriginOf(options_.address, port);
+  listeningOrigin_ = OriginOf(options_.address, port);
+  context_.origin = options_.publicOrigin.isEmpty() ? listeningOrigin_ : options_.publicOrigin;
   if (sandbox_) {
     sandbox_->bind(options_.address, options_.sandboxIdPort, options_.sandboxSsoPort,
                    options_.sandboxGamePort);

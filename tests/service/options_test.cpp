@@ -85,10 +85,24 @@ TEST(ServiceOptionsTest, TakesAPostgresDatabaseByAddressOrSettingsButNeverWithAP
   }
 }
 
+TEST(ServiceOptionsTest, APublicOriginIsAnHttpsOriginAndNothingMore) {
+  EXPECT_EQ(ParseServiceOptions({}).publicOrigin, "");
+  EXPECT_EQ(ParseServiceOptions({"--public-origin", "https://vintra.example"}).publicOrigin,
+            "https://vintra.example");
+  EXPECT_EQ(ParseServiceOptions({"--public-origin=https://vintra.example:8443/"}).publicOrigin,
+            "https://vintra.example:8443");
+  for (const char* refused :
+       {"http://vintra.example", "vintra.example", "https://", "https://vintra.example/api",
+        "https://u@vintra.example", "https://vintra.example/?a=1"}) {
+    EXPECT_THROW(ParseServiceOptions({"--public-origin", refused}), Error) << refused;
+  }
+}
+
 TEST(ServiceOptionsTest, UsageListsEveryOption) {
-  for (const char* option : {"--address A", "--port N", "--data DIR", "--database ADDRESS",
-                             "--resources DIR", "--publisher-sandbox", "--sandbox-id-port N",
-                             "--sandbox-sso-port N", "--workers N", "--request-deadline S"}) {
+  for (const char* option :
+       {"--address A", "--port N", "--data DIR", "--database ADDRESS", "--resources DIR",
+        "--public-origin URL", "--publisher-sandbox", "--sandbox-id-port N", "--sandbox-sso-port N",
+        "--workers N", "--request-deadline S"}) {
     EXPECT_TRUE(ServiceUsage().contains(QLatin1String(option))) << option;
   }
 }
