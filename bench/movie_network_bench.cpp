@@ -29,10 +29,10 @@
 #include <thread>
 
 #include "codec/flash_packet.h"
-#include "gui/flash_player_scheme.h"
-#include "gui/ruffle_players.h"
-#include "support/flash_game_server.h"
+#include "gui/flash_player/flash_player_scheme.h"
+#include "gui/flash_player/ruffle_players.h"
 #include "support/browser_application.h"
+#include "support/flash_game_server.h"
 #include "support/ratio.h"
 
 namespace {

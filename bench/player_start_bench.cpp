@@ -30,9 +30,9 @@
 #include <string>
 #include <thread>
 
-#include "gui/flash_player_scheme.h"
-#include "gui/ruffle_player_control.h"
-#include "gui/ruffle_players.h"
+#include "gui/flash_player/flash_player_scheme.h"
+#include "gui/flash_player/ruffle_player_control.h"
+#include "gui/flash_player/ruffle_players.h"
 #include "support/browser_application.h"
 #include "support/ratio.h"
 

@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "base/error.h"
+#include "service/service_errors.h"
 #include "service/storage/postgres_address.h"
 
 namespace vintra::service {
@@ -17,7 +17,7 @@ constexpr int kLongestDeadlineSeconds = 3600;
 constexpr int kMostConnectionsPerAddress = 4096;
 
 [[noreturn]] void Refuse(const QString& message) {
-  throw Error("UsageError", message + QStringLiteral("\n\n") + ServiceUsage());
+  throw UsageError(message + QStringLiteral("\n\n") + ServiceUsage());
 }
 
 // Splits "--name=value" and "--name value"; `next` is advanced past a value it takes.

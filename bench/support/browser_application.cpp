@@ -4,8 +4,8 @@
 #include <QFile>
 #include <cstdlib>
 
-#include "gui/browser_engine_output.h"
-#include "gui/flash_player_scheme.h"
+#include "gui/browser/browser_engine_output.h"
+#include "gui/flash_player/flash_player_scheme.h"
 
 namespace vintra::bench {
 

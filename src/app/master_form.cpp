@@ -13,11 +13,11 @@
 #include "base/messages.h"
 #include "base/threads.h"
 #include "base/unhandled_error.h"
-#include "gui/first_screen_placement.h"
-#include "gui/game_client_form.h"
-#include "gui/guarded_application.h"
-#include "gui/tool_main_window.h"
-#include "gui/world_boss_config_form.h"
+#include "gui/boss_editor/world_boss_config_form.h"
+#include "gui/desktop/first_screen_placement.h"
+#include "gui/desktop/guarded_application.h"
+#include "gui/game_window/game_client_form.h"
+#include "gui/launcher_window/tool_main_window.h"
 #include "launcher/notice_owner.h"
 #include "ports/message_box.h"
 #include "remote/remote_resource_manager.h"
@@ -63,7 +63,9 @@ TMasterForm::TMasterForm(QWebEngineProfile* profile, EndProcess endProcess)
         [this](QObject* receiver, std::exception_ptr error) { OnAppException(receiver, error); });
   }
   QThread::currentThread()->setPriority(QThread::HighestPriority);
-  InstallBossConfigConsumers(profile_);
+  InstallBossConfigConsumers(profile_, [] {
+    if (TGameClient* game = CurrentGameClient()) game->UpdateBossConfig();
+  });
 }
 
 TMasterForm::~TMasterForm() {

@@ -6,7 +6,7 @@
 #include <exception>
 #include <functional>
 
-#include "gui/child_window_owner.h"
+#include "gui/desktop/child_window_owner.h"
 #include "ports/message_box.h"
 
 class QWebEngineProfile;

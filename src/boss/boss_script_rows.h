@@ -1,7 +1,7 @@
 #pragma once
 
 #include "boss/world_boss_config_extension.h"
-#include "launcher/script_objects.h"
+#include "script/script_objects.h"
 
 namespace vintra {
 

@@ -10,7 +10,7 @@
 #include <initializer_list>
 
 #include "automation/auto_clone_extension.h"
-#include "gui/game_client_form.h"
+#include "gui/game_window/game_client_form.h"
 #include "gui/modal_box_closer.h"
 #include "gui/page_script.h"
 #include "gui/ruffle_game_fixture.h"

@@ -1,4 +1,4 @@
-#include "gui/browser_profile.h"
+#include "gui/browser/browser_profile.h"
 
 #include <gtest/gtest.h>
 

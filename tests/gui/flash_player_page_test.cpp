@@ -1,11 +1,11 @@
-#include "gui/flash_player_page.h"
+#include "gui/flash_player/flash_player_page.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QWebEngineProfile>
 
-#include "gui/flash_player_scheme.h"
+#include "gui/flash_player/flash_player_scheme.h"
 #include "page_waits.h"
 #include "support/https_test_server.h"
 #include "support/logged_entries.h"

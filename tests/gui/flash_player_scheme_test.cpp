@@ -1,4 +1,4 @@
-#include "gui/flash_player_scheme.h"
+#include "gui/flash_player/flash_player_scheme.h"
 
 #include <gtest/gtest.h>
 

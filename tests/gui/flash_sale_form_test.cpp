@@ -1,4 +1,4 @@
-#include "gui/flash_sale_form.h"
+#include "gui/game_window/flash_sale_form.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "gui/sale_item_frame.h"
+#include "gui/game_window/sale_item_frame.h"
 #include "support/fake_message_boxes.h"
 
 namespace vintra {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/master_form.h"
-#include "gui/game_client_form.h"
+#include "gui/game_window/game_client_form.h"
 #include "storage/resource_manager.h"
 #include "support/fake_message_boxes.h"
 #include "support/fake_os_services.h"

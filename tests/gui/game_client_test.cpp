@@ -1,4 +1,4 @@
-#include "gui/game_client_form.h"
+#include "gui/game_window/game_client_form.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "base/command_line.h"
 #include "codec/flash_packet.h"
-#include "gui/game_client_form.h"
+#include "gui/game_window/game_client_form.h"
 #include "gui/modal_box_closer.h"
 #include "gui/page_script.h"
 #include "gui/ruffle_game_fixture.h"

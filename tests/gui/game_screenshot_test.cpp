@@ -1,4 +1,4 @@
-#include "gui/game_screenshot.h"
+#include "gui/game_window/game_screenshot.h"
 
 #include <gtest/gtest.h>
 

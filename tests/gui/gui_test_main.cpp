@@ -2,9 +2,9 @@
 
 #include <QThreadPool>
 
-#include "gui/browser_engine_output.h"
-#include "gui/flash_player_scheme.h"
-#include "gui/guarded_application.h"
+#include "gui/browser/browser_engine_output.h"
+#include "gui/desktop/guarded_application.h"
+#include "gui/flash_player/flash_player_scheme.h"
 #include "storage/log_file.h"
 
 // Window tests run offscreen with a real QApplication. Chromium refuses to start as root inside

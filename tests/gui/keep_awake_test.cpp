@@ -1,4 +1,4 @@
-#include "gui/keep_awake.h"
+#include "gui/desktop/keep_awake.h"
 
 #include <gtest/gtest.h>
 

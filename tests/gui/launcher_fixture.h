@@ -9,7 +9,7 @@
 
 #include "app/master_form.h"
 #include "base/process_settings.h"
-#include "gui/tool_main_window.h"
+#include "gui/launcher_window/tool_main_window.h"
 #include "support/fake_message_boxes.h"
 #include "support/fake_os_services.h"
 #include "support/https_test_server.h"

@@ -1,13 +1,13 @@
-#include "gui/launcher_view.h"
+#include "gui/browser/launcher_view.h"
 
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 #include <QWebEngineView>
 
+#include "gui/boss_editor/world_boss_config_form.h"
+#include "gui/browser/unreachable_page.h"
 #include "gui/launcher_fixture.h"
-#include "gui/unreachable_page.h"
-#include "gui/world_boss_config_form.h"
 #include "support/https_test_server.h"
 #include "support/ui_events.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "codec/flash_packet.h"
-#include "gui/ruffle_player_control.h"
+#include "gui/flash_player/ruffle_player_control.h"
 #include "gui/ruffle_players_suite.h"
 #include "support/flash_game_server.h"
 #include "support/https_test_server.h"

@@ -1,4 +1,4 @@
-#include "gui/movie_request_server.h"
+#include "gui/flash_player/movie_request_server.h"
 
 #include <gtest/gtest.h>
 

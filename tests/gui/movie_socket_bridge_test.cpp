@@ -1,4 +1,4 @@
-#include "gui/movie_socket_bridge.h"
+#include "gui/flash_player/movie_socket_bridge.h"
 
 #include <gtest/gtest.h>
 

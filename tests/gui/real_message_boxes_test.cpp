@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "base/messages.h"
+#include "gui/desktop/qt_message_boxes.h"
 #include "gui/launcher_fixture.h"
 #include "gui/modal_box_closer.h"
 #include "gui/page_script.h"
-#include "gui/qt_message_boxes.h"
 #include "login/login_values.h"
 #include "login/publisher_test_hosts.h"
 #include "service/running_service.h"

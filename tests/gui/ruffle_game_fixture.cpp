@@ -3,9 +3,9 @@
 #include <QFile>
 
 #include "game/tool_module_calls.h"
-#include "gui/game_client_form.h"
-#include "gui/qt_message_boxes.h"
-#include "gui/ruffle_players.h"
+#include "gui/desktop/qt_message_boxes.h"
+#include "gui/flash_player/ruffle_players.h"
+#include "gui/game_window/game_client_form.h"
 #include "support/game_movie_file.h"
 
 namespace vintra {

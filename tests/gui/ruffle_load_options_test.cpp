@@ -1,4 +1,4 @@
-#include "gui/ruffle_load_options.h"
+#include "gui/flash_player/ruffle_load_options.h"
 
 #include <gtest/gtest.h>
 

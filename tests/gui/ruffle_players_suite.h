@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "gui/ruffle_players.h"
+#include "gui/flash_player/ruffle_players.h"
 
 namespace vintra {
 

@@ -2,7 +2,7 @@
 
 #include "base/command_line.h"
 #include "game/auto_running.h"
-#include "gui/game_client_form.h"
+#include "gui/game_window/game_client_form.h"
 #include "storage/resource_manager.h"
 #include "storage/tool_config.h"
 #include "support/zing_login_reset.h"

@@ -1,4 +1,4 @@
-#include "gui/script_bridge.h"
+#include "gui/browser/script_bridge.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <QWebEngineProfile>
 #include <mutex>
 
-#include "gui/browser_profile.h"
-#include "gui/page_trust.h"
-#include "launcher/launcher_script_table.h"
+#include "gui/browser/browser_profile.h"
+#include "gui/browser/page_trust.h"
+#include "page_globals/launcher_script_table.h"
 #include "page_waits.h"
 #include "support/fake_os_services.h"
 #include "support/https_test_server.h"

@@ -1,4 +1,4 @@
-#include "gui/tool_main_window.h"
+#include "gui/launcher_window/tool_main_window.h"
 
 #include <gtest/gtest.h>
 

@@ -13,15 +13,15 @@
 #include <optional>
 
 #include "game/tool_event_bridge.h"
-#include "gui/flash_sale_form.h"
+#include "gui/boss_editor/world_boss_config_form.h"
 #include "gui/game_client_fixture.h"
+#include "gui/game_window/flash_sale_form.h"
 #include "gui/launcher_fixture.h"
 #include "gui/page_script.h"
-#include "gui/world_boss_config_form.h"
 #include "remote/damage_boss_config_item.h"
 #include "remote/remote_resource_manager.h"
-#include "storage/resource_manager.h"
 #include "service/running_service.h"
+#include "storage/resource_manager.h"
 #include "support/logged_entries.h"
 #include "support/scripted_flash_players.h"
 #include "support/ui_events.h"

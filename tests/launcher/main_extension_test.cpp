@@ -6,8 +6,8 @@
 #include <functional>
 #include <thread>
 
-#include "launcher/launcher_script_table.h"
-#include "launcher/script_dispatcher.h"
+#include "page_globals/launcher_script_table.h"
+#include "script/script_dispatcher.h"
 #include "storage/account_config.h"
 #include "storage/data_paths.h"
 #include "storage/resource_manager.h"
