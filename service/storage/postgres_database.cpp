@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QtEndian>
 
-#include "base/error.h"
+#include "service/storage/storage_error.h"
 
 namespace vintra::service {
 
@@ -69,7 +69,7 @@ std::int64_t PostgresRows::number(int row, int column) const {
     case kInt8Type:
       return qFromBigEndian<std::int64_t>(value);
     default:
-      throw Error("StorageError", QStringLiteral("A column read as a number holds another type"));
+      throw StorageError(QStringLiteral("A column read as a number holds another type"));
   }
 }
 
@@ -85,7 +85,7 @@ PostgresConnection::PostgresConnection(const std::string& connectionString) {
   const char* const keywords[] = {"dbname", "fallback_application_name", nullptr};
   const char* const values[] = {connectionString.c_str(), "vintra-service", nullptr};
   handle_.reset(PQconnectdbParams(keywords, values, /*expand_dbname=*/1));
-  if (handle_ == nullptr) throw Error("StorageError", QStringLiteral("Out of memory"));
+  if (handle_ == nullptr) throw StorageError(QStringLiteral("Out of memory"));
   if (PQstatus(handle_.get()) != CONNECTION_OK) fail("connecting to the database", nullptr);
   // The server's notices ("already exists, skipping") are no failures and not for the output.
   PQsetNoticeProcessor(
@@ -127,8 +127,8 @@ void PostgresConnection::fail(const char* step, const PGresult* result) const {
       result != nullptr ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
   const QString detail =
       QString::fromUtf8(primary != nullptr ? primary : PQerrorMessage(handle_.get())).trimmed();
-  throw Error("StorageError",
-              QStringLiteral("Storage failed while %1: %2").arg(QLatin1String(step), detail));
+  throw StorageError(
+      QStringLiteral("Storage failed while %1: %2").arg(QLatin1String(step), detail));
 }
 
 PostgresTransaction::PostgresTransaction(PostgresConnection& connection) : connection_(connection) {

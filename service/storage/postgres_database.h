@@ -36,7 +36,7 @@ class PostgresRows {
 
 // One connection to a PostgreSQL server, opened from a libpq connection string
 // ("postgresql://…" or "host=… dbname=…"). Values reach SQL only as parameters $1, $2, …, never
-// through the statement's text. Errors raise Error("StorageError") with the server's main message
+// through the statement's text. Errors raise StorageError with the server's main message
 // (never the values of the statement). One thread at a time may use it.
 class PostgresConnection {
  public:

@@ -3,7 +3,7 @@
 #include <QString>
 #include <array>
 
-#include "base/error.h"
+#include "service/storage/storage_error.h"
 
 namespace vintra::service {
 
@@ -79,10 +79,10 @@ void MigratePostgresSchema(PostgresConnection& connection) {
     connection.execute("CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)");
     const int version = SchemaVersion(connection);
     if (version > LatestPostgresSchemaVersion()) {
-      throw Error("StorageError",
-                  QStringLiteral("The database has schema version %1; this program knows up to %2")
-                      .arg(version)
-                      .arg(LatestPostgresSchemaVersion()));
+      throw StorageError(
+          QStringLiteral("The database has schema version %1; this program knows up to %2")
+              .arg(version)
+              .arg(LatestPostgresSchemaVersion()));
     }
     if (version == LatestPostgresSchemaVersion()) {
       transaction.commit();

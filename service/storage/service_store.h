@@ -60,7 +60,7 @@ using NamedValues = std::vector<std::pair<QString, QString>>;
 
 // Everything the service keeps. Implementations are safe to call from several threads at once.
 // Texts are stored and returned exactly as given (any characters, U+0000 included). Failures of
-// the storage itself raise Error("StorageError").
+// the storage itself raise StorageError.
 class ServiceStore {
  public:
   virtual ~ServiceStore() = default;

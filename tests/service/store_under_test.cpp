@@ -1,6 +1,5 @@
 #include "service/store_under_test.h"
 
-#include "base/error.h"
 #include "service/storage/postgres_database.h"
 #include "service/storage/service_database.h"
 #include "service/storage/sqlite_database.h"
@@ -15,7 +14,7 @@ using vintra::test::SharedPostgresServer;
 const PostgresTestServer& RunningServer() {
   const PostgresTestServer* server = SharedPostgresServer();
   if (server == nullptr)
-    throw Error("PostgresTestServerError", PostgresTestServer::kMissingPrograms);
+    throw vintra::test::PostgresTestServerError(PostgresTestServer::kMissingPrograms);
   return *server;
 }
 

@@ -15,7 +15,6 @@
 #include <mutex>
 #include <vector>
 
-#include "base/error.h"
 #include "service/storage/postgres_database.h"
 
 extern char** environ;
@@ -31,7 +30,7 @@ constexpr char kUser[] = "vintra";
 constexpr char kSocketName[] = ".s.PGSQL.5432";
 constexpr std::size_t kLongestSocketPath = 107;  // sockaddr_un's sun_path, less its NUL
 
-[[noreturn]] void Fail(const QString& message) { throw Error("PostgresTestServerError", message); }
+[[noreturn]] void Fail(const QString& message) { throw PostgresTestServerError(message); }
 
 // The words of a program and its arguments, as exec takes them.
 class Argv {

@@ -6,7 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "base/error.h"
+
 namespace vintra::test {
+
+// A test server that cannot be started, with what its programs said.
+class PostgresTestServerError : public Error {
+ public:
+  explicit PostgresTestServerError(const QString& message)
+      : Error("PostgresTestServerError", message) {}
+};
 
 // A PostgreSQL server of the tests' own, made with Debian's server programs: initdb into a new
 // temporary folder, pg_ctl start with its Unix socket in that folder and no TCP port, trust for
@@ -27,8 +36,8 @@ class PostgresTestServer {
   // Why servers cannot be started here, for a test that skips: the server programs are missing.
   static const char* const kMissingPrograms;
 
-  // Starts a new server. Raises Error("PostgresTestServerError") with the programs' output when
-  // that fails, or when the programs are missing.
+  // Starts a new server. Raises PostgresTestServerError with the programs' output when that
+  // fails, or when the programs are missing.
   static std::unique_ptr<PostgresTestServer> start(const std::string& settings = kTestSettings);
   // The server already running in `folder` (started by another process), which this object will
   // not stop; nothing when no server answers there.
@@ -65,7 +74,7 @@ class PostgresTestServer {
 // The server this test program shares among its tests: the one the test run started (its folder
 // named in the file that the environment variable VINTRA_TEST_POSTGRES_SERVER names), else one
 // this program starts on first use and stops when it ends, however it ends. Null when the server
-// programs are missing; raises Error when a server cannot be started otherwise.
+// programs are missing; raises PostgresTestServerError when a server cannot be started otherwise.
 PostgresTestServer* SharedPostgresServer();
 
 // A new empty database on a server, with a name no other test has, dropped at the end.
