@@ -1,11 +1,11 @@
 // The service under the load of many launchers at once, on three set-ups side by side: SQLite in
 // one process, PostgreSQL in one process, PostgreSQL in two processes that take turns with each
 // launcher's requests, as a reverse proxy hands them out. Each set-up runs the vintra-service
-// program on loopback ports and gets the same work: 16 launchers, each its own device, run the
-// start-up exchange and then 12 rounds of listing its saved accounts, adding one to keep, adding
-// and removing another, and saving a boss configuration (61 requests a launcher), with the
-// launcher's own HTTP client, a new connection per request as the launcher makes them. A set-up
-// stops starting rounds after 60 seconds.
+// program on loopback ports and gets the same work: 32 launchers, each its own device, run the
+// start-up exchange and then 18 rounds of listing its saved accounts, adding one to keep, adding
+// and removing another, and saving a boss configuration (91 requests a launcher): the launcher's
+// own envelopes, each on a new connection as the launcher makes them. A set-up stops starting
+// rounds after 60 seconds.
 //
 // Each row gives requests per second over the whole run and the median and 99th percentile of
 // the requests' times, and checks that no write was lost: every account and configuration the
@@ -15,21 +15,25 @@
 // last commits, never the database's consistency). The 1-minute load average of the machine
 // after each set-up is there to tell a busy machine from a slow service.
 #include <benchmark/benchmark.h>
+#include <httplib.h>
 #include <stdlib.h>
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "base/settings.h"
 #include "codec/json_lookup.h"
-#include "net/tls_trust.h"
+#include "codec/text_cipher.h"
 #include "remote/remote_resource_manager.h"
 #include "service/service_client.h"
 #include "service/service_program.h"
@@ -42,9 +46,14 @@ using namespace vintra;
 using namespace vintra::service::test;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kLaunchers = 16;
-constexpr int kRounds = 12;
+constexpr int kLaunchers = 32;
+// Each round keeps one account more; with the one added and removed, the last stays under the
+// service's default limit of 20 accounts a device.
+constexpr int kRounds = 18;
 constexpr auto kTimeLimit = std::chrono::seconds(60);
+
+constexpr char kAccountList[] = "/api/zusername/list?key=";
+constexpr char kBossList[] = "/api/autoboss/";
 
 enum class Setup { SqliteOneProcess, PostgresOneProcess, PostgresTwoProcesses };
 
@@ -66,7 +75,10 @@ test::PostgresTestServer& Postgres() {
   return *server;
 }
 
-// The service programs of one set-up, pinned, on a data folder of their own.
+// The port of an origin "https://127.0.0.1:PORT".
+int PortOf(const QString& origin) { return origin.section(QLatin1Char(':'), -1).toInt(); }
+
+// The service programs of one set-up, on a data folder of their own.
 class Deployment {
  public:
   explicit Deployment(Setup setup) {
@@ -79,18 +91,15 @@ class Deployment {
     for (int index = 0; index < processes; ++index) {
       programs_.push_back(std::make_unique<ServiceProgram>(data_.path(), arguments));
       if (programs_.back()->origin().isEmpty()) std::abort();
-      TlsTrust::pin(programs_.back()->origin(), programs_.back()->printedFingerprint());
     }
-  }
-  ~Deployment() {
-    for (const auto& program : programs_) TlsTrust::unpin(program->origin());
   }
   Deployment(const Deployment&) = delete;
   Deployment& operator=(const Deployment&) = delete;
 
-  // The origin of the process that takes a launcher's request number `request`.
-  QString originFor(int launcher, int request) const {
-    return programs_[static_cast<std::size_t>(launcher + request) % programs_.size()]->origin();
+  // The port of the process that takes a launcher's request number `request`.
+  int portFor(int launcher, int request) const {
+    return PortOf(
+        programs_[static_cast<std::size_t>(launcher + request) % programs_.size()]->origin());
   }
 
  private:
@@ -121,6 +130,42 @@ struct Launcher {
   QStringList savedConfigs;
 };
 
+// One request on a connection of its own to a port of 127.0.0.1, as the launcher makes them,
+// through a lighter client than the launcher's: the launcher's loads the system's CA list for
+// every connection, which, on the one machine the service runs on too, would measure the clients
+// more than the service. The service's certificate goes unchecked: these are our own loopback
+// hosts. Raises nothing; a request without an answer gives an empty result.
+template <typename Request>
+httplib::Result Send(int port, const Request& request) {
+  httplib::SSLClient client("127.0.0.1", port);
+  client.enable_server_certificate_verification(false);
+  client.set_keep_alive(false);
+  client.set_read_timeout(std::chrono::seconds(30));
+  return request(client);
+}
+
+httplib::Result PostEnvelope(int port, const EnvelopeOperation& operation,
+                             const std::string& cipherText) {
+  return Send(port, [&](httplib::SSLClient& client) {
+    return client.Post(operation.path, cipherText, "text/plain");
+  });
+}
+
+std::string Enciphered(const EnvelopeOperation& operation, const ServiceEnvelope& envelope) {
+  return EncryptText(QString::fromStdString(envelope.plainText()),
+                     (Settings::instance().*operation.requestPair)())
+      .toStdString();
+}
+
+// GET "/api/zusername/list?key=" or "/api/autoboss/<key>", parsed; raises when that fails.
+Json KeyList(int port, const char* path, const QString& key) {
+  const std::string address = path + QUrl::toPercentEncoding(key).toStdString();
+  const httplib::Result answer =
+      Send(port, [&](httplib::SSLClient& client) { return client.Get(address.c_str()); });
+  if (!answer || answer->status != 200) throw std::runtime_error("no list");
+  return ParseJson(answer->body);
+}
+
 // Sends each request to the process whose turn it is, timing it.
 class Requests {
  public:
@@ -128,25 +173,35 @@ class Requests {
       : deployment_(deployment), tally_(tally), launcher_(launcher) {}
 
   bool post(const EnvelopeOperation& operation, const ServiceEnvelope& envelope) {
-    const QString origin = next();
-    return timed([&] { return PostEnvelopeTo(origin, operation, envelope).status == 200; });
+    const std::string cipherText = Enciphered(operation, envelope);
+    const int port = next();
+    return timed([&] {
+      const httplib::Result answer = PostEnvelope(port, operation, cipherText);
+      return answer && answer->status == 200;
+    });
   }
   bool listAccounts(const QString& key) {
-    const QString origin = next();
-    return timed([&] { return AccountList(origin, key).is_array(); });
+    const int port = next();
+    return timed([&] { return KeyList(port, kAccountList, key).is_array(); });
   }
   QString setup(const QString& deviceId) {
-    const QString origin = next();
-    QString key;
-    timed([&] {
-      key = Lookup<QString>(RequestSetup(origin, SetupEnvelope(deviceId)), "session.key");
+    const std::string cipherText = Enciphered(envelope_operations::kSetup, SetupEnvelope(deviceId));
+    const int port = next();
+    std::string answer;
+    const bool answered = timed([&] {
+      const httplib::Result result = PostEnvelope(port, envelope_operations::kSetup, cipherText);
+      if (!result || result->status != 200) return false;
+      answer = result->body;
       return true;
     });
-    return key;
+    if (!answered) return {};
+    const QString plainText =
+        DecryptText(QString::fromStdString(answer), Settings::instance().setupAnswerPair());
+    return Lookup<QString>(ParseJson(plainText.toStdString()), "session.key");
   }
 
  private:
-  QString next() { return deployment_.originFor(launcher_, sent_++); }
+  int next() { return deployment_.portFor(launcher_, sent_++); }
   template <typename Request>
   bool timed(const Request& request) {
     const Clock::time_point start = Clock::now();
@@ -194,13 +249,13 @@ void RunLauncher(const Deployment& deployment, Tally& tally, Launcher& launcher,
 // How many of a launcher's accepted writes are missing from its lists or there more than once,
 // plus anything on them that should not be (a removed account still there). Lists that cannot be
 // read count as lost whole.
-int LostWrites(const QString& origin, const Launcher& launcher) {
+int LostWrites(int port, const Launcher& launcher) {
   const int accepted =
       static_cast<int>(launcher.keptAccounts.size() + launcher.savedConfigs.size());
   try {
-    const QStringList accounts = Texts(AccountList(origin, launcher.key));
+    const QStringList accounts = Texts(KeyList(port, kAccountList, launcher.key));
     QStringList configs;
-    for (const Json& config : BossList(origin, launcher.key)) {
+    for (const Json& config : KeyList(port, kBossList, launcher.key)) {
       configs.append(QString::fromStdString(config["id"].get<std::string>()));
     }
     int lost = 0;
@@ -247,7 +302,7 @@ void BM_ServiceLoad(benchmark::State& state, Setup setup) {
     state.SetIterationTime(seconds);
     int lost = 0;
     for (const Launcher& launcher : launchers) {
-      if (!launcher.key.isEmpty()) lost += LostWrites(deployment.originFor(0, 0), launcher);
+      if (!launcher.key.isEmpty()) lost += LostWrites(deployment.portFor(0, 0), launcher);
     }
     double load[1] = {0};
     getloadavg(load, 1);
