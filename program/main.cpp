@@ -9,6 +9,7 @@
 
 #include "app/master_form.h"
 #include "app/program_help.h"
+#include "app/quiet_terminal.h"
 #include "base/command_line.h"
 #include "base/error.h"
 #include "base/messages.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     std::fputs(information->toLocal8Bit().constData(), stdout);
     return 0;
   }
+  LeaveOutKnownHarmlessMessages();
   AllowBrowserAsRoot();
   QuietBrowserEngineOutput();
   FlashPlayerScheme::Register();
