@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QIcon>
 #include <QMessageBox>
 #include <QWebEngineProfile>
 #include <cstdio>
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
   // The application title. Only the name is set: an explicit display name would be appended to
   // every window caption ("Vintra 2022 — Vintra").
   QApplication::setApplicationName(QStringLiteral("Vintra"));
+  // The installed menu entry and icon carry this name: desktops match the windows to them.
+  QGuiApplication::setDesktopFileName(QStringLiteral("vn.vintra.Vintra"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vn.vintra.Vintra")));
   SetRawCommandLine(QApplication::arguments());
   try {
     Settings::instance();
