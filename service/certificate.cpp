@@ -28,8 +28,8 @@ using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
 
 void Require(bool ok, const char* step) {
   if (!ok) {
-    throw Error("CertificateError",
-                QStringLiteral("The service certificate failed at %1").arg(QLatin1String(step)));
+    throw CertificateError(
+        QStringLiteral("The service certificate failed at %1").arg(QLatin1String(step)));
   }
 }
 

@@ -6,7 +6,15 @@
 #include <QString>
 #include <memory>
 
+#include "base/error.h"
+
 namespace vintra::service {
+
+// OpenSSL failed to make, write or read the service's certificate.
+class CertificateError : public Error {
+ public:
+  explicit CertificateError(const QString& message) : Error("CertificateError", message) {}
+};
 
 // The service's TLS identity: a self-signed certificate (EC P-256) naming the IP address
 // 127.0.0.1 and the host localhost, and its key.
@@ -17,12 +25,12 @@ struct ServiceCertificate {
 };
 
 // A new certificate and key of that kind, with its fingerprint; nothing is written. Raises
-// Error("CertificateError") when OpenSSL fails. Test servers use it too.
+// CertificateError when OpenSSL fails. Test servers use it too.
 ServiceCertificate MakeSelfSignedCertificate();
 
 // The certificate kept in the data folder ("certificate.pem", "private-key.pem" readable by the
 // owner only, and its fingerprint in "certificate.sha256"), made on the first call and read back
-// on later ones. Raises Error("CertificateError") when the files cannot be made or read.
+// on later ones. Raises CertificateError when the files cannot be made or read.
 ServiceCertificate LoadOrCreateCertificate(const QString& dataFolder);
 
 }  // namespace vintra::service

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "service/admin/admin_command.h"
 #include "service/options.h"
+#include "service/service_errors.h"
 #include "service/service_runner.h"
 
 namespace {
@@ -35,8 +36,11 @@ int main(int argc, char** argv) {
       return 0;
     }
     return RunService(options, std::cout);
+  } catch (const UsageError& error) {
+    std::cerr << "vintra-service: " << error.what() << std::endl;
+    return kUsageStatus;
   } catch (const vintra::Error& error) {
     std::cerr << "vintra-service: " << error.what() << std::endl;
-    return error.typeName() == "UsageError" ? kUsageStatus : kFailureStatus;
+    return kFailureStatus;
   }
 }

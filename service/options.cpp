@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "base/error.h"
+#include "service/service_errors.h"
 
 namespace vintra::service {
 
@@ -15,7 +15,7 @@ constexpr int kLongestDeadlineSeconds = 3600;
 constexpr int kMostConnectionsPerAddress = 4096;
 
 [[noreturn]] void Refuse(const QString& message) {
-  throw Error("UsageError", message + QStringLiteral("\n\n") + ServiceUsage());
+  throw UsageError(message + QStringLiteral("\n\n") + ServiceUsage());
 }
 
 // Splits "--name=value" and "--name value"; `next` is advanced past a value it takes.

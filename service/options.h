@@ -39,7 +39,7 @@ struct ServiceOptions {
   bool showHelp = false;
 };
 
-// Raises Error("UsageError") for an unknown option, a missing value or a number out of range.
+// Raises UsageError for an unknown option, a missing value or a number out of range.
 ServiceOptions ParseServiceOptions(const QStringList& arguments);
 
 // $XDG_DATA_HOME/vintra-service (~/.local/share/vintra-service).

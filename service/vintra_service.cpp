@@ -11,6 +11,7 @@
 #include "service/pages/page_routes.h"
 #include "service/sandbox/captcha_redirect_route.h"
 #include "service/server_setup.h"
+#include "service/service_errors.h"
 #include "service/storage/service_database.h"
 
 namespace vintra::service {
@@ -22,7 +23,7 @@ constexpr std::size_t kLargestBody = 1024 * 1024;
 
 const QString& PreparedFolder(const QString& folder) {
   if (!MakeOwnerOnlyFolder(folder)) {
-    throw Error("FileError", QStringLiteral("The data folder cannot be made: %1").arg(folder));
+    throw FileError(QStringLiteral("The data folder cannot be made: %1").arg(folder));
   }
   return folder;
 }
@@ -65,8 +66,7 @@ RouteTable VintraService::routes() {
 int VintraService::bind() {
   const int port = server_->bind(options_.address.toStdString(), options_.port);
   if (port <= 0) {
-    throw Error(
-        "ListenError",
+    throw ListenError(
         QStringLiteral("Cannot listen on %1 port %2").arg(options_.address).arg(options_.port));
   }
   context_.origin = OriginOf(options_.address, port);

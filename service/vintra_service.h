@@ -37,7 +37,7 @@ class VintraService {
   VintraService& operator=(const VintraService&) = delete;
 
   // Opens the listening socket (and the sandbox's) and returns the service's port. Raises
-  // Error("ListenError") when an address or port cannot be used.
+  // ListenError when an address or port cannot be used.
   int bind();
   // Serves until stop(); returns at once if stop() came first. The port is closed when it returns.
   void run();

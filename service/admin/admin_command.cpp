@@ -8,6 +8,7 @@
 #include "service/configured_values.h"
 #include "service/options.h"
 #include "service/sandbox/sandbox_accounts.h"
+#include "service/service_errors.h"
 #include "service/storage/service_database.h"
 
 namespace vintra::service {
@@ -30,7 +31,7 @@ constexpr char kAdminUsage[] =
     "  list-sandbox-accounts\n";
 
 [[noreturn]] void Refuse(const QString& message) {
-  throw Error("UsageError", message + QStringLiteral("\n\n") + QLatin1String(kAdminUsage));
+  throw UsageError(message + QStringLiteral("\n\n") + QLatin1String(kAdminUsage));
 }
 
 void Print(std::ostream& out, const QStringList& fields) {
@@ -164,7 +165,7 @@ int RunAdminCommand(const QStringList& arguments, std::ostream& out) {
   if (command == commands.end()) Refuse(QStringLiteral("Unknown command: %1").arg(rest.first()));
   const QStringList commandArguments = CommandArguments(*command, rest.mid(1));
   if (!MakeOwnerOnlyFolder(dataFolder)) {
-    throw Error("FileError", QStringLiteral("The data folder cannot be made: %1").arg(dataFolder));
+    throw FileError(QStringLiteral("The data folder cannot be made: %1").arg(dataFolder));
   }
   const std::unique_ptr<ServiceStore> store = OpenServiceDatabase(dataFolder);
   command->run(*store, commandArguments, out);

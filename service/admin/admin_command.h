@@ -16,7 +16,7 @@ namespace vintra::service {
 //   sandbox-account NAME PASSWORD | sandbox-account-remove NAME | list-sandbox-accounts
 //   help
 // Listings are one entry per line, fields separated by tabs. Returns the exit status; raises
-// Error("UsageError") for a wrong command line.
+// UsageError for a wrong command line.
 int RunAdminCommand(const QStringList& arguments, std::ostream& out);
 
 }  // namespace vintra::service

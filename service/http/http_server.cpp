@@ -5,8 +5,8 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/strand.hpp>
 
-#include "base/error.h"
 #include "service/http/http_connection.h"
+#include "service/service_errors.h"
 
 namespace vintra::service {
 
@@ -29,7 +29,7 @@ net::ssl::context TlsContext(const ServiceCertificate& certificate) {
   SSL_CTX* native = context.native_handle();
   if (SSL_CTX_use_certificate(native, certificate.certificate.get()) != 1 ||
       SSL_CTX_use_PrivateKey(native, certificate.key.get()) != 1) {
-    throw Error("ListenError", QStringLiteral("The TLS set-up of the service failed"));
+    throw ListenError(QStringLiteral("The TLS set-up of the service failed"));
   }
   // An idle connection keeps no read or write buffers.
   SSL_CTX_set_mode(native, SSL_MODE_RELEASE_BUFFERS);

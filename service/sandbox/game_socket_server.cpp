@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "base/error.h"
+#include "service/service_errors.h"
 
 namespace vintra::service {
 
@@ -20,10 +20,10 @@ namespace {
 constexpr int kBacklog = 64;
 
 [[noreturn]] void CannotListen(const QString& address, int port) {
-  throw Error("ListenError",
-              QStringLiteral("The publisher sandbox's game socket cannot listen on %1 port %2")
-                  .arg(address)
-                  .arg(port));
+  throw ListenError(
+      QStringLiteral("The publisher sandbox's game socket cannot listen on %1 port %2")
+          .arg(address)
+          .arg(port));
 }
 
 // A listening socket on the numeric address and port; -1 when it cannot be had.

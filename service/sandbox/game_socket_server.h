@@ -30,7 +30,7 @@ class GameSocketServer {
   GameSocketServer& operator=(const GameSocketServer&) = delete;
 
   // Port 0 picks a free port. The socket policy admits movies from policyHost. Raises
-  // Error("ListenError") when the address or port cannot be used.
+  // ListenError when the address or port cannot be used.
   void bind(const QString& address, int port, const QString& policyHost);
   // The port it listens on, after bind().
   int port() const { return port_; }

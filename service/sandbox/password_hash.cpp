@@ -26,7 +26,7 @@ QByteArray Derive(const QString& password, const QByteArray& salt, int iteration
                         reinterpret_cast<const unsigned char*>(salt.constData()),
                         static_cast<int>(salt.size()), iterations, EVP_sha256(), kHashBytes,
                         reinterpret_cast<unsigned char*>(derived.data())) != 1) {
-    throw Error("CryptoError", QStringLiteral("The password hash cannot be computed"));
+    throw CryptoError(QStringLiteral("The password hash cannot be computed"));
   }
   return derived;
 }
@@ -36,7 +36,7 @@ QByteArray Derive(const QString& password, const QByteArray& salt, int iteration
 QString HashPassword(const QString& password) {
   QByteArray salt(kSaltBytes, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1) {
-    throw Error("CryptoError", QStringLiteral("No random bytes for a password salt"));
+    throw CryptoError(QStringLiteral("No random bytes for a password salt"));
   }
   return QStringLiteral("%1$%2$%3$%4")
       .arg(QLatin1String(kScheme))

@@ -1,10 +1,10 @@
 #include "service/sandbox/publisher_sandbox.h"
 
-#include "base/error.h"
 #include "service/sandbox/game_routes.h"
 #include "service/sandbox/id_login_routes.h"
 #include "service/sandbox/sso_routes.h"
 #include "service/server_setup.h"
+#include "service/service_errors.h"
 
 namespace vintra::service {
 
@@ -29,8 +29,7 @@ QString HostText(const QString& address, int port) {
 QString BindHost(HttpServer& server, const QString& address, int port) {
   const int bound = server.bind(address.toStdString(), port);
   if (bound <= 0) {
-    throw Error(
-        "ListenError",
+    throw ListenError(
         QStringLiteral("The publisher sandbox cannot listen on %1 port %2").arg(address).arg(port));
   }
   return HostText(address, bound);

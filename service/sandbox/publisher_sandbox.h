@@ -35,7 +35,7 @@ class PublisherSandbox {
   PublisherSandbox(const PublisherSandbox&) = delete;
   PublisherSandbox& operator=(const PublisherSandbox&) = delete;
 
-  // Port 0 picks a free port. Raises Error("ListenError") when a port cannot be used.
+  // Port 0 picks a free port. Raises ListenError when a port cannot be used.
   void bind(const QString& address, int idPort, int ssoPort, int gameSocketPort);
   void start();
   void stop();

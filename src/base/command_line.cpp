@@ -1,34 +1,23 @@
 #include "base/command_line.h"
 
-#include <mutex>
+#include "base/locked_value.h"
 
 namespace vintra {
 namespace {
 
-// The command line is written once at start-up and read from any thread; the lock keeps a later
-// write (tests restore it) from racing a read. Copies of a QString share their data safely.
-std::mutex& commandLineLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-QString& storedCommandLine() {
-  static QString commandLine;
+// The command line is written once at start-up and read from any thread; tests write it again.
+LockedValue<QString>& StoredCommandLine() {
+  static LockedValue<QString> commandLine;
   return commandLine;
 }
 
 }  // namespace
 
 void SetRawCommandLine(const QStringList& arguments) {
-  const QString joined = arguments.join(QLatin1Char(' '));
-  const std::lock_guard guard(commandLineLock());
-  storedCommandLine() = joined;
+  StoredCommandLine().Set(arguments.join(QLatin1Char(' ')));
 }
 
-QString RawCommandLine() {
-  const std::lock_guard guard(commandLineLock());
-  return storedCommandLine();
-}
+QString RawCommandLine() { return StoredCommandLine().Get(); }
 
 bool HasCmdSwitch(const QString& name, const QString& separator) {
   return RawCommandLine().contains(name + separator, Qt::CaseSensitive);

@@ -1,27 +1,20 @@
 #include "base/process_settings.h"
 
-#include <mutex>
-
+#include "base/locked_value.h"
 #include "base/settings.h"
 
 namespace vintra {
 
 namespace {
 
-// The start-up task writes while windows and pool tasks read: one small lock.
-std::mutex& Lock() {
-  static std::mutex lock;
-  return lock;
-}
-
-ProcessValues& Values() {
-  static ProcessValues values = DefaultProcessValues();
+// The start-up task writes while windows and pool tasks read.
+LockedValue<ProcessValues>& Current() {
+  static LockedValue<ProcessValues> values(DefaultProcessValues());
   return values;
 }
 
 QString Read(QString ProcessValues::*member) {
-  const std::lock_guard guard(Lock());
-  return Values().*member;
+  return Current().With([member](const ProcessValues& values) { return values.*member; });
 }
 
 }  // namespace
@@ -34,10 +27,7 @@ ProcessValues DefaultProcessValues() {
           userAgent};
 }
 
-ProcessValues CurrentProcessValues() {
-  const std::lock_guard guard(Lock());
-  return Values();
-}
+ProcessValues CurrentProcessValues() { return Current().Get(); }
 
 QString ApiBaseUrl() { return Read(&ProcessValues::ApiBaseUrl); }
 QString UiBaseUrl() { return Read(&ProcessValues::UiBaseUrl); }
@@ -47,16 +37,13 @@ QString ZingUserAgent() { return Read(&ProcessValues::ZingUserAgent); }
 
 void SetReplaceableProcessValues(const QString& adminContactUrl, const QString& httpUserAgent,
                                  const QString& zingUserAgent) {
-  const std::lock_guard guard(Lock());
-  ProcessValues& values = Values();
-  values.AdminContactUrl = adminContactUrl;
-  values.HttpUserAgent = httpUserAgent;
-  values.ZingUserAgent = zingUserAgent;
+  Current().With([&](ProcessValues& values) {
+    values.AdminContactUrl = adminContactUrl;
+    values.HttpUserAgent = httpUserAgent;
+    values.ZingUserAgent = zingUserAgent;
+  });
 }
 
-void SetProcessValues(const ProcessValues& values) {
-  const std::lock_guard guard(Lock());
-  Values() = values;
-}
+void SetProcessValues(const ProcessValues& values) { Current().Set(values); }
 
 }  // namespace vintra

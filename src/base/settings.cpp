@@ -6,14 +6,11 @@
 #include <QSettings>
 #include <algorithm>
 
-#include "base/error.h"
 #include "base/settings_defaults.h"
 
 namespace vintra {
 
 namespace {
-
-[[noreturn]] void raise(const QString& message) { throw Error("SettingsError", message); }
 
 const SettingDefinition* findDefinition(const QString& name) {
   const auto definitions = settingDefinitions();
@@ -24,7 +21,7 @@ const SettingDefinition* findDefinition(const QString& name) {
 
 const SettingDefinition& requireDefinition(const QString& name) {
   const SettingDefinition* definition = findDefinition(name);
-  if (definition == nullptr) raise(QString("Unknown setting \"%1\"").arg(name));
+  if (definition == nullptr) throw SettingsError(QString("Unknown setting \"%1\"").arg(name));
   return *definition;
 }
 
@@ -95,7 +92,7 @@ QString Settings::text(const QString& name) const {
 
 QByteArray Settings::bytes(const QString& name) const {
   if (requireDefinition(name).hexBytes == 0) {
-    raise(QString("Setting \"%1\" is not hexadecimal").arg(name));
+    throw SettingsError(QString("Setting \"%1\" is not hexadecimal").arg(name));
   }
   return QByteArray::fromHex(values_.value(name).toLatin1());
 }
@@ -108,12 +105,15 @@ void Settings::readIniFile(const QString& path) {
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
   const QSettings ini(path, QSettings::IniFormat);
   const QString origin = QString("the settings file %1").arg(path);
-  if (ini.status() != QSettings::NoError) raise(QString("Cannot read %1").arg(origin));
+  if (ini.status() != QSettings::NoError) {
+    throw SettingsError(QString("Cannot read %1").arg(origin));
+  }
   for (const QString& name : ini.allKeys()) {
     const QVariant value = ini.value(name);
     if (value.typeId() != QMetaType::QString) {
-      raise(QString("Setting \"%1\" in %2 is not a single text; put its value in double quotes")
-                .arg(name, origin));
+      throw SettingsError(
+          QString("Setting \"%1\" in %2 is not a single text; put its value in double quotes")
+              .arg(name, origin));
     }
     assign(name, value.toString(), origin);
   }
@@ -131,13 +131,15 @@ void Settings::readEnvironment(const QHash<QString, QString>& environment) {
 
 void Settings::assign(const QString& name, const QString& value, const QString& origin) {
   const SettingDefinition* definition = findDefinition(name);
-  if (definition == nullptr) raise(QString("Unknown setting \"%1\" in %2").arg(name, origin));
+  if (definition == nullptr) {
+    throw SettingsError(QString("Unknown setting \"%1\" in %2").arg(name, origin));
+  }
   const int digits = definition->hexBytes * 2;
   if (digits > 0 && (value.size() != digits || !isHex(value))) {
-    raise(QString("Setting \"%1\" from %2 must be %3 hexadecimal digits (%4 bytes)")
-              .arg(name, origin)
-              .arg(digits)
-              .arg(definition->hexBytes));
+    throw SettingsError(QString("Setting \"%1\" from %2 must be %3 hexadecimal digits (%4 bytes)")
+                            .arg(name, origin)
+                            .arg(digits)
+                            .arg(definition->hexBytes));
   }
   values_.insert(name, value);
 }

@@ -5,8 +5,15 @@
 #include <QStringList>
 
 #include "base/cipher_pair.h"
+#include "base/error.h"
 
 namespace vintra {
+
+// A setting that does not exist, or a value of the wrong form.
+class SettingsError : public Error {
+ public:
+  explicit SettingsError(const QString& message) : Error("SettingsError", message) {}
+};
 
 // Every built-in key, vector, host and label of the system, with compiled-in defaults. Each can be
 // overridden, first by an INI file, then by an environment variable:
@@ -24,16 +31,17 @@ class Settings {
   // The process-wide settings, read once on first use.
   static const Settings& instance();
 
-  // Reads defaults, then the INI file, then the environment. Raises Error for an unknown name in
-  // the INI file or a key or vector that is not hexadecimal of the right length. A missing INI
-  // file is fine. Error messages name the setting and where it came from, never its value.
+  // Reads defaults, then the INI file, then the environment. Raises SettingsError for an unknown
+  // name in the INI file or a key or vector that is not hexadecimal of the right length. A missing
+  // INI file is fine. Error messages name the setting and where it came from, never its value.
   static Settings load(const QString& iniPath, const QHash<QString, QString>& environment);
   // Defaults only.
   static Settings defaults();
   // The INI file that the given environment points at (the file may not exist).
   static QString iniPath(const QHash<QString, QString>& environment);
 
-  // Both raise Error for a name that is not a setting; bytes() also for a plain-text setting.
+  // Both raise SettingsError for a name that is not a setting; bytes() also for a plain-text
+  // setting.
   QString text(const QString& name) const;
   QByteArray bytes(const QString& name) const;  // hexadecimal settings, decoded
 

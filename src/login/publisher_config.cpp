@@ -1,18 +1,13 @@
 #include "login/publisher_config.h"
 
-#include <mutex>
+#include "base/locked_value.h"
 
 namespace vintra {
 
 namespace {
 
-struct CurrentConfig {
-  std::mutex lock;
-  PublisherConfig config = PublisherConfigFrom(Settings::instance());
-};
-
-CurrentConfig& Current() {
-  static CurrentConfig current;
+LockedValue<PublisherConfig>& Current() {
+  static LockedValue<PublisherConfig> current(PublisherConfigFrom(Settings::instance()));
   return current;
 }
 
@@ -34,16 +29,8 @@ QString CaptchaImageAddress(const PublisherConfig& config) {
       .replace(QStringLiteral("{token}"), config.captchaToken);
 }
 
-PublisherConfig CurrentPublisherConfig() {
-  CurrentConfig& current = Current();
-  const std::lock_guard guard(current.lock);
-  return current.config;
-}
+PublisherConfig CurrentPublisherConfig() { return Current().Get(); }
 
-void SetPublisherConfig(const PublisherConfig& config) {
-  CurrentConfig& current = Current();
-  const std::lock_guard guard(current.lock);
-  current.config = config;
-}
+void SetPublisherConfig(const PublisherConfig& config) { Current().Set(config); }
 
 }  // namespace vintra

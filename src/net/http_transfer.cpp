@@ -82,8 +82,9 @@ HttpTransfer::Outcome HttpTransfer::run(std::chrono::milliseconds readTimeout,
   curl_easy_getinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &url);
   outcome.effectiveUrl = QString::fromUtf8(url);
   if (!result) {
-    outcome.error = HttpTransportError(
-        "ReadTimeout", QStringLiteral("No data received for %1 ms").arg(readTimeout.count()));
+    outcome.error =
+        HttpTransportError(TransportFailure::ReadTimeout,
+                           QStringLiteral("No data received for %1 ms").arg(readTimeout.count()));
   } else if (*result != CURLE_OK) {
     outcome.error = errorFor(*result);
   }
@@ -121,11 +122,11 @@ std::optional<CURLcode> HttpTransfer::drive(std::chrono::milliseconds readTimeou
 }
 
 HttpTransportError HttpTransfer::errorFor(CURLcode result) const {
-  const char* const typeName = IsConnectFailure(result) ? "ConnectError"
-                               : IsTlsFailure(result)   ? "TlsError"
-                                                        : "TransferError";
+  const TransportFailure failure = IsConnectFailure(result) ? TransportFailure::Connect
+                                   : IsTlsFailure(result)   ? TransportFailure::Tls
+                                                            : TransportFailure::Transfer;
   const char* const message = errorText_[0] != '\0' ? errorText_ : curl_easy_strerror(result);
-  return HttpTransportError(typeName, QString::fromUtf8(message));
+  return HttpTransportError(failure, QString::fromUtf8(message));
 }
 
 std::size_t HttpTransfer::ReceiveBody(char* data, std::size_t size, std::size_t count, void* self) {

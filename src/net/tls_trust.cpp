@@ -10,10 +10,9 @@
 #include <QUrl>
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <optional>
 
-#include "base/error.h"
+#include "base/locked_value.h"
 #include "base/log.h"
 
 namespace vintra {
@@ -22,14 +21,11 @@ namespace {
 
 constexpr qsizetype kSha256Size = 32;
 
-struct PinRegistry {
-  std::mutex lock;
-  QHash<QString, QByteArray> pins;  // origin -> digest
-};
+using PinTable = QHash<QString, QByteArray>;  // origin -> digest
 
-PinRegistry& Registry() {
-  static PinRegistry registry;
-  return registry;
+LockedValue<PinTable>& Pins() {
+  static LockedValue<PinTable> pins;
+  return pins;
 }
 
 std::optional<QByteArray> ParseSha256(QString hex) {
@@ -70,13 +66,13 @@ QString PinSettingFor(const QString& origin, const Settings& settings) {
 
 // Logs a malformed pin setting once per run, naming the setting but never its value.
 void ReportMalformedPin(const QString& name) {
-  static std::mutex lock;
-  static QSet<QString> reported;
-  {
-    const std::lock_guard guard(lock);
-    if (reported.contains(name)) return;
-    reported.insert(name);
-  }
+  static LockedValue<QSet<QString>> reported;
+  const bool first = reported.With([&name](QSet<QString>& names) {
+    if (names.contains(name)) return false;
+    names.insert(name);
+    return true;
+  });
+  if (!first) return;
   VtLog(
       QStringLiteral("The setting %1 is not a SHA-256 digest; no certificate is pinned").arg(name));
 }
@@ -146,28 +142,20 @@ CURLcode InstallPin(CURL* handle, void* sslContext, void*) {
 void TlsTrust::pin(const QString& origin, const QString& sha256Hex) {
   const QString key = OriginOf(origin);
   const std::optional<QByteArray> digest = ParseSha256(sha256Hex);
-  if (key.isEmpty()) {
-    throw Error("TlsTrustError", QStringLiteral("Not an https origin: %1").arg(origin));
-  }
-  if (!digest) throw Error("TlsTrustError", QStringLiteral("Not a SHA-256 digest"));
-  const std::lock_guard guard(Registry().lock);
-  Registry().pins.insert(key, *digest);
+  if (key.isEmpty()) throw TlsTrustError(QStringLiteral("Not an https origin: %1").arg(origin));
+  if (!digest) throw TlsTrustError(QStringLiteral("Not a SHA-256 digest"));
+  Pins().With([&](PinTable& pins) { pins.insert(key, *digest); });
 }
 
 void TlsTrust::unpin(const QString& origin) {
-  const std::lock_guard guard(Registry().lock);
-  Registry().pins.remove(OriginOf(origin));
+  Pins().With([key = OriginOf(origin)](PinTable& pins) { pins.remove(key); });
 }
 
 QByteArray TlsTrust::pinFor(const QString& origin, const Settings& settings) {
   const QString key = OriginOf(origin);
   if (key.isEmpty()) return {};
-  {
-    const std::lock_guard guard(Registry().lock);
-    const auto found = Registry().pins.constFind(key);
-    if (found != Registry().pins.cend()) return *found;
-  }
-  return SettingPin(key, settings);
+  const QByteArray pinned = Pins().With([&key](const PinTable& pins) { return pins.value(key); });
+  return pinned.isEmpty() ? SettingPin(key, settings) : pinned;
 }
 
 QString OriginOf(const QString& url) {

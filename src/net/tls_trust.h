@@ -5,9 +5,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include "base/error.h"
 #include "base/settings.h"
 
 namespace vintra {
+
+// A pin that cannot be set: an address that is not https, or a digest that is not SHA-256.
+class TlsTrustError : public Error {
+ public:
+  explicit TlsTrustError(const QString& message) : Error("TlsTrustError", message) {}
+};
 
 // Which server certificates Vintra's HTTPS connections accept. A certificate is accepted when the
 // system's trusted CAs vouch for it and it names the host. Besides that, one certificate per
@@ -20,7 +27,7 @@ class TlsTrust {
  public:
   // Pins the certificate for the origin ("https://host:port"), replacing an earlier pin for it.
   // The digest is 64 hexadecimal digits, in either case, optionally with ':' between bytes.
-  // Raises Error("TlsTrustError") for an address that is not https or a malformed digest.
+  // Raises TlsTrustError for an address that is not https or a malformed digest.
   static void pin(const QString& origin, const QString& sha256Hex);
   static void unpin(const QString& origin);
 

@@ -20,6 +20,20 @@ namespace {
 constexpr long kMaxRedirects = 15;
 constexpr std::chrono::milliseconds kDefaultReadTimeout{30000};
 
+const char* TypeNameOf(TransportFailure failure) {
+  switch (failure) {
+    case TransportFailure::Connect:
+      return "ConnectError";
+    case TransportFailure::Tls:
+      return "TlsError";
+    case TransportFailure::ReadTimeout:
+      return "ReadTimeout";
+    case TransportFailure::Transfer:
+      break;
+  }
+  return "TransferError";
+}
+
 std::chrono::milliseconds ConfiguredReadTimeout() {
   bool valid = false;
   const int ms = Settings::instance().text(QStringLiteral("http.readTimeoutMs")).toInt(&valid);
@@ -57,6 +71,9 @@ QByteArray FormEncode(const QString& text) {
 
 }  // namespace
 
+HttpTransportError::HttpTransportError(TransportFailure failure, const QString& message)
+    : Error(TypeNameOf(failure), message) {}
+
 struct TVintraIdHTTP::Impl {
   // What a POST sends: the body and its content type.
   struct PostBody {
@@ -91,7 +108,8 @@ QByteArray TVintraIdHTTP::Impl::exchange(const QString& url, const PostBody* bod
     if (!next) return answer;
     if (redirects == kMaxRedirects) {
       throw HttpTransportError(
-          "TransferError", QStringLiteral("Maximum (%1) redirects followed").arg(kMaxRedirects));
+          TransportFailure::Transfer,
+          QStringLiteral("Maximum (%1) redirects followed").arg(kMaxRedirects));
     }
     hop = *next;
   }

@@ -11,13 +11,19 @@
 
 namespace vintra {
 
-// A request that got no HTTP answer: no connection, a refused certificate, no data within the
-// read time-out. The type name says which ("ConnectError", "TlsError", "ReadTimeout", ...); the
-// message is libcurl's.
+// Why a request got no HTTP answer; each kind is reported under its own type name.
+enum class TransportFailure {
+  Connect,      // "ConnectError": no connection to the host
+  Tls,          // "TlsError": a refused certificate or TLS set-up
+  ReadTimeout,  // "ReadTimeout": no data within the read time-out
+  Transfer,     // "TransferError": anything else (a redirect loop, an address that is not https)
+};
+
+// A request that got no HTTP answer. The type name says why (TransportFailure); the message is
+// libcurl's, or says what the client refused.
 class HttpTransportError : public Error {
  public:
-  HttpTransportError(std::string typeName, const QString& message)
-      : Error(std::move(typeName), message) {}
+  HttpTransportError(TransportFailure failure, const QString& message);
 };
 
 // One cookie in the client's store, in the order it was received.
@@ -35,7 +41,8 @@ struct HttpCookie {
 // (redirect_hop.h): a POST's body and Content-Type go on only to a 307 or 308 towards the origin
 // the body was sent to, every other hop is a GET without them. An answer with an error status is
 // returned like any other. Certificates are checked (tls_trust.h). Only https is spoken: a plain
-// http address, or a redirect to anything but https, raises HttpTransportError ("TransferError").
+// http address, or a redirect to anything but https, raises HttpTransportError
+// (TransportFailure::Transfer).
 class TVintraIdHTTP {
  public:
   using FormFields = QList<QPair<QString, QString>>;

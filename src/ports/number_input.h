@@ -15,8 +15,8 @@ class NumberInput {
 
   // Asks over `owner` with the caption `title` and the prompt `text`. True when the player
   // confirmed a number, which is then written to `value`; false (and `value` untouched) when the
-  // player cancelled. The number confirmed lies from `min` to `max`; `step` is what the caller
-  // expects between values.
+  // player cancelled. The number confirmed lies from `min` to `max`; `step` is how far the box's
+  // arrow keys move the number.
   virtual bool NumInputBox(QObject* owner, const QString& title, const QString& text, double min,
                            double max, double step, double& value) = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
+
+#include "base/locked_value.h"
 
 namespace vintra {
 
@@ -13,21 +14,18 @@ template <typename Port, typename Default>
 class ReplaceablePort {
  public:
   Port& get() const {
-    const std::lock_guard guard(lock_);
-    return *current_;
+    return *current_.With([](const std::unique_ptr<Port>& port) { return port.get(); });
   }
 
   // Installs the replacement and returns the previous implementation; null installs the default.
   std::unique_ptr<Port> install(std::unique_ptr<Port> replacement) {
     if (replacement == nullptr) replacement = std::make_unique<Default>();
-    const std::lock_guard guard(lock_);
-    current_.swap(replacement);
+    current_.With([&replacement](std::unique_ptr<Port>& port) { port.swap(replacement); });
     return replacement;
   }
 
  private:
-  mutable std::mutex lock_;
-  std::unique_ptr<Port> current_ = std::make_unique<Default>();
+  LockedValue<std::unique_ptr<Port>> current_{std::make_unique<Default>()};
 };
 
 }  // namespace vintra

@@ -90,10 +90,7 @@ void TRemoteResourceManager::ApplyBossConfigList(const QByteArray& answer) {
     RunInEditor(Consumers(), kLoadFailedScript);
     return;
   }
-  {
-    const std::lock_guard guard(bossLock_);
-    AutoBossConfigs = std::move(loaded);
-  }
+  AutoBossConfigs.Set(std::move(loaded));
   const BossConfigConsumers consumers = Consumers();
   if (consumers.refreshGame) consumers.refreshGame();
   if (consumers.reloadEditorList) consumers.reloadEditorList();
@@ -129,14 +126,15 @@ void TRemoteResourceManager::SaveBossConfig(const BossConfigEdit& edit) {
 // changed it since.
 void TRemoteResourceManager::UndoBossConfigEdit(const BossConfigEdit& edit) {
   const QString id = Lookup<QString>(edit.config, "id");
-  const std::lock_guard guard(bossLock_);
-  const auto found = AutoBossConfigs.find(id);
-  if (found == AutoBossConfigs.end() || BossConfigJson(*found->second) != edit.config) return;
-  if (edit.before) {
-    found->second = std::make_shared<TDamageBossConfigItem>(BossConfigFromJson(*edit.before));
-  } else {
-    AutoBossConfigs.erase(found);
-  }
+  AutoBossConfigs.With([&](BossConfigMap& configs) {
+    const auto found = configs.find(id);
+    if (found == configs.end() || BossConfigJson(*found->second) != edit.config) return;
+    if (edit.before) {
+      found->second = std::make_shared<TDamageBossConfigItem>(BossConfigFromJson(*edit.before));
+    } else {
+      configs.erase(found);
+    }
+  });
 }
 
 void TRemoteResourceManager::RemoveBossConfig(const QString& id) {
@@ -156,32 +154,29 @@ void TRemoteResourceManager::RemoveBossConfig(const QString& id) {
 }
 
 void TRemoteResourceManager::WithBossConfigs(const std::function<void(BossConfigMap&)>& step) {
-  const std::lock_guard guard(bossLock_);
-  step(AutoBossConfigs);
+  AutoBossConfigs.With(step);
 }
 
 Json TRemoteResourceManager::BossConfigList() const {
-  const std::lock_guard guard(bossLock_);
-  Json list = Json::array();
-  for (const auto& [id, item] : AutoBossConfigs) list.push_back(BossConfigJson(*item));
-  return list;
+  return AutoBossConfigs.With([](const BossConfigMap& configs) {
+    Json list = Json::array();
+    for (const auto& [id, item] : configs) list.push_back(BossConfigJson(*item));
+    return list;
+  });
 }
 
 std::optional<Json> TRemoteResourceManager::BossConfig(const QString& id) const {
-  const std::lock_guard guard(bossLock_);
-  const auto found = AutoBossConfigs.find(id);
-  if (found == AutoBossConfigs.end()) return std::nullopt;
-  return BossConfigJson(*found->second);
+  return AutoBossConfigs.With([&id](const BossConfigMap& configs) -> std::optional<Json> {
+    const auto found = configs.find(id);
+    if (found == configs.end()) return std::nullopt;
+    return BossConfigJson(*found->second);
+  });
 }
 
 void TRemoteResourceManager::SetBossConfigConsumers(BossConfigConsumers consumers) {
-  const std::lock_guard guard(lock_);
-  consumers_ = std::move(consumers);
+  consumers_.Set(std::move(consumers));
 }
 
-BossConfigConsumers TRemoteResourceManager::Consumers() const {
-  const std::lock_guard guard(lock_);
-  return consumers_;
-}
+BossConfigConsumers TRemoteResourceManager::Consumers() const { return consumers_.Get(); }
 
 }  // namespace vintra

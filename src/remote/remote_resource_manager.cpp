@@ -53,18 +53,11 @@ void TRemoteResourceManager::PostAccountChange(AccountChange change, const QStri
 QString TRemoteResourceManager::sessionId() const { return SessionId(); }
 
 QString TRemoteResourceManager::key() const {
-  const std::lock_guard guard(lock_);
-  return session_.key;
+  return session_.With([](const ServiceSession& session) { return session.key; });
 }
 
-ServiceSession TRemoteResourceManager::Session() const {
-  const std::lock_guard guard(lock_);
-  return session_;
-}
+ServiceSession TRemoteResourceManager::Session() const { return session_.Get(); }
 
-void TRemoteResourceManager::SetSession(const ServiceSession& session) {
-  const std::lock_guard guard(lock_);
-  session_ = session;
-}
+void TRemoteResourceManager::SetSession(const ServiceSession& session) { session_.Set(session); }
 
 }  // namespace vintra

@@ -6,9 +6,9 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 
+#include "base/locked_value.h"
 #include "codec/service_envelope.h"
 
 namespace vintra {
@@ -58,8 +58,8 @@ ServiceEnvelope BossSaveEnvelope(const Json& config, const QString& key);
 ServiceEnvelope BossRemoveEnvelope(const QString& id, const QString& key);
 
 // The process-wide client of Vintra's remote service. The start-up task sets the session; the UI,
-// login and script-bridge threads read it, so it sits behind a small lock. The boss
-// configurations have a lock of their own.
+// login and script-bridge threads read it, so it is a locked value. The boss configurations are
+// one of their own.
 class TRemoteResourceManager {
  public:
   TRemoteResourceManager() = default;
@@ -118,12 +118,10 @@ class TRemoteResourceManager {
   void ApplyBossConfigList(const QByteArray& answer);
   void UndoBossConfigEdit(const BossConfigEdit& edit);
 
-  mutable std::mutex lock_;
-  ServiceSession session_;
-  BossConfigConsumers consumers_;
+  LockedValue<ServiceSession> session_;
+  LockedValue<BossConfigConsumers> consumers_;
   // The configurations and their items are read and changed on the UI and script-bridge threads.
-  mutable std::mutex bossLock_;
-  BossConfigMap AutoBossConfigs;
+  LockedValue<BossConfigMap> AutoBossConfigs;
 };
 
 }  // namespace vintra

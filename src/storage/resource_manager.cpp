@@ -122,8 +122,6 @@ void TResourceManager::SetResources(const Json& value) {
 
 void TResourceManager::DeleteDirectory(const QString& path) { vintra::DeleteDirectory(path); }
 
-QString TResourceManager::ZipLog() const { return {}; }
-
 void TResourceManager::CleanTrash(int lastModified) {
   vintra::CleanTrash(VintraFolder(), lastModified);
 }

@@ -73,8 +73,6 @@ class TResourceManager {
 
   // Deletes a folder with all its content, logged; nothing is reported.
   void DeleteDirectory(const QString& path);
-  // The bug report's log archive: not made, always empty.
-  QString ZipLog() const;
 
   // The cleaning operations of Vintra's and the Flash player's folders (see maintenance.h).
   void CleanTrash(int lastModified);

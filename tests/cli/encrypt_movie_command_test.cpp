@@ -2,12 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "base/settings.h"
 #include "codec/text_cipher.h"
-#include "storage/data_file_helpers.h"
 #include "support/cli_runner.h"
+#include "support/file_folder.h"
 
 namespace vintra {
 namespace {
@@ -15,7 +14,8 @@ namespace {
 using test::CliRun;
 using test::ReadBytes;
 using test::RunVintraCli;
-using test::WriteBytes;
+
+class EncryptMovieCommandTest : public test::FileFolderTest {};
 
 // A few bytes of every value, as a movie holds them, and more than one cipher block.
 QByteArray SampleMovie() {
@@ -24,13 +24,9 @@ QByteArray SampleMovie() {
   return bytes;
 }
 
-TEST(EncryptMovieCommandTest, WritesTheMovieEncipheredUnderTheMoviePair) {
-  QTemporaryDir folder;
-  const QDir dir(folder.path());
-  const QString plain = dir.filePath(QStringLiteral("tool-module.swf"));
-  const QString out = dir.filePath(QStringLiteral("proxyv2.bin"));
-  WriteBytes(plain, SampleMovie());
-  WriteBytes(out, "an older movie that is replaced");
+TEST_F(EncryptMovieCommandTest, WritesTheMovieEncipheredUnderTheMoviePair) {
+  const QString plain = WriteFile(QStringLiteral("tool-module.swf"), SampleMovie());
+  const QString out = WriteFile(QStringLiteral("proxyv2.bin"), "an older movie that is replaced");
 
   const CliRun run = RunVintraCli({QStringLiteral("encrypt-movie"), plain, out});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -41,17 +37,15 @@ TEST(EncryptMovieCommandTest, WritesTheMovieEncipheredUnderTheMoviePair) {
   EXPECT_FALSE(enciphered.contains("FWS"));
   const CipherPair pair = Settings::instance().moviePair();
   EXPECT_EQ(DecryptBytes(enciphered, pair.key, pair.vector), SampleMovie());
-  EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file is left";
+  EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+      << "no temporary file is left";
 }
 
-TEST(EncryptMovieCommandTest, RefusesWhatItCannotReadOrWrite) {
-  QTemporaryDir folder;
-  const QDir dir(folder.path());
-  const QString plain = dir.filePath(QStringLiteral("movie.swf"));
-  WriteBytes(plain, SampleMovie());
-  const QString missing = dir.filePath(QStringLiteral("missing.swf"));
-  const QString out = dir.filePath(QStringLiteral("proxyv2.bin"));
-  const QString outInMissingFolder = dir.filePath(QStringLiteral("no-such-folder/proxyv2.bin"));
+TEST_F(EncryptMovieCommandTest, RefusesWhatItCannotReadOrWrite) {
+  const QString plain = WriteFile(QStringLiteral("movie.swf"), SampleMovie());
+  const QString missing = FilePath(QStringLiteral("missing.swf"));
+  const QString out = FilePath(QStringLiteral("proxyv2.bin"));
+  const QString outInMissingFolder = FilePath(QStringLiteral("no-such-folder/proxyv2.bin"));
   const struct {
     QStringList arguments;
     int exitCode;

@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include "base/log.h"
 #include "base/settings.h"
 #include "codec/text_cipher.h"
-#include "storage/data_file_helpers.h"
 #include "storage/log_file.h"
 #include "support/cli_runner.h"
 #include "support/fake_os_services.h"
+#include "support/file_folder.h"
 
 namespace vintra {
 namespace {
@@ -19,16 +16,7 @@ namespace {
 using test::CliRun;
 using test::RunVintraCli;
 
-class VintraCliTest : public testing::Test {
- protected:
-  QString writeFile(const QString& name, const QByteArray& content) {
-    const QString path = folder_.filePath(name);
-    test::WriteBytes(path, content);
-    return path;
-  }
-
-  QTemporaryDir folder_;
-};
+class VintraCliTest : public test::FileFolderTest {};
 
 TEST_F(VintraCliTest, HelpListsEveryCommandAndUnknownCommandsAreRefused) {
   const CliRun help = RunVintraCli({QStringLiteral("--help")});
@@ -59,7 +47,7 @@ TEST_F(VintraCliTest, LogReportsUnreadableLinesAndPrintsTheRest) {
                              "\r\nnot base64 at all!\r\n" +
                              EncryptText(QStringLiteral("third"), pair).toLatin1() + "\r\n";
   const CliRun run =
-      RunVintraCli({QStringLiteral("log"), writeFile(QStringLiteral("log.txt"), content)});
+      RunVintraCli({QStringLiteral("log"), WriteFile(QStringLiteral("log.txt"), content)});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, QStringLiteral("first\nthird\n"));
   EXPECT_TRUE(run.err.contains(QLatin1String("line 2 is unreadable")));
@@ -68,7 +56,7 @@ TEST_F(VintraCliTest, LogReportsUnreadableLinesAndPrintsTheRest) {
 TEST_F(VintraCliTest, DataAndAccountPrintTheFilesJson) {
   const QString json = QStringLiteral(R"({"username":"người chơi","cookies":["a=b;c"]})");
   const QByteArray line = EncryptText(json, Settings::instance().dataPair()).toLatin1() + "\r\n";
-  const QString path = writeFile(QStringLiteral("Data.vt"), line + "ignored second line\r\n");
+  const QString path = WriteFile(QStringLiteral("Data.vt"), line + "ignored second line\r\n");
   for (const char* command : {"data", "account"}) {
     const CliRun run = RunVintraCli({QLatin1String(command), path});
     EXPECT_EQ(run.exitCode, 0) << command;
@@ -83,9 +71,9 @@ TEST_F(VintraCliTest, UnreadableInputGetsAMessageAndNonZeroExit) {
     QStringList arguments;
     QByteArray input;
   };
-  const QString garbage = writeFile(QStringLiteral("garbage.vt"), "@@@@\r\n");
-  const QString empty = writeFile(QStringLiteral("empty.vt"), "");
-  const QString missing = folder_.filePath(QStringLiteral("missing.vt"));
+  const QString garbage = WriteFile(QStringLiteral("garbage.vt"), "@@@@\r\n");
+  const QString empty = WriteFile(QStringLiteral("empty.vt"), "");
+  const QString missing = FilePath(QStringLiteral("missing.vt"));
   const Case cases[] = {
       {{QStringLiteral("data"), garbage}, {}},    {{QStringLiteral("data"), empty}, {}},
       {{QStringLiteral("account"), missing}, {}}, {{QStringLiteral("log"), missing}, {}},
@@ -99,7 +87,7 @@ TEST_F(VintraCliTest, UnreadableInputGetsAMessageAndNonZeroExit) {
 }
 
 TEST_F(VintraCliTest, Md5PrintsDigestAndPathPerFile) {
-  const QString path = writeFile(QStringLiteral("abc.bin"), "abc");
+  const QString path = WriteFile(QStringLiteral("abc.bin"), "abc");
   const CliRun run = RunVintraCli({QStringLiteral("md5"), path});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, QStringLiteral("900150983cd24fb0d6963f7d28e17f72  %1\n").arg(path));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonObject>
+
 #include "base/error.h"
 
 namespace vintra {
@@ -17,9 +19,10 @@ struct CaseName {
   }
 };
 
-QString Request(const QString& arguments) {
-  return QStringLiteral(R"(<invoke name="_tool_client_msg" returntype="xml"><arguments>)") +
-         arguments + QStringLiteral("</arguments></invoke>");
+QString Request(const QString& arguments,
+                const QString& name = QStringLiteral("_tool_client_msg")) {
+  return QStringLiteral(R"(<invoke name="%1" returntype="xml"><arguments>)").arg(name) + arguments +
+         QStringLiteral("</arguments></invoke>");
 }
 
 TEST(FlashPacketTest, WritesTheServerMessageOnOneLine) {
@@ -216,6 +219,86 @@ TEST(FlashPacketTest, ErrorsNameWhatIsWrong) {
   } catch (const XmlError& error) {
     EXPECT_EQ(error.typeName(), "XmlError");
     EXPECT_TRUE(error.message().contains(QStringLiteral("'name'"))) << error.what();
+  }
+}
+
+// The player host's view of the same requests: every argument as a JSON value.
+
+struct ValueCase {
+  const char* name;
+  QJsonValue value;
+  const char* element;
+};
+
+// Each kind of value a movie can pass, as the request writes it. Reading the request back gives
+// the same value.
+class ExternalCallValueTest : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(ExternalCallValueTest, WritesTheValueAsItsElementAndReadsItBack) {
+  const ExternalCall call{QStringLiteral("f"), QJsonArray{GetParam().value}};
+  const QString request = WriteInvokeRequest(call);
+  EXPECT_EQ(request, Request(QString::fromUtf8(GetParam().element), QStringLiteral("f")));
+  EXPECT_EQ(ReadInvokeRequest(request), call);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ExternalCallValueTest,
+    testing::Values(
+        ValueCase{"Text", QStringLiteral("Người chơi"), "<string>Người chơi</string>"},
+        ValueCase{"MarkupInText", QStringLiteral("a&b<c>"), "<string>a&amp;b&lt;c&gt;</string>"},
+        ValueCase{"EmptyText", QStringLiteral(""), "<string></string>"},
+        ValueCase{"LineBreaksInText", QStringLiteral("a\nb\r"), "<string>a&#10;b&#13;</string>"},
+        ValueCase{"Integer", 12, "<number>12</number>"},
+        ValueCase{"Fraction", 0.1, "<number>0.1</number>"},
+        ValueCase{"Negative", -12.5, "<number>-12.5</number>"}, ValueCase{"True", true, "<true/>"},
+        ValueCase{"False", false, "<false/>"}, ValueCase{"Null", QJsonValue::Null, "<null/>"},
+        ValueCase{"Array", QJsonArray{1, QStringLiteral("a")},
+                  R"(<array><property id="0"><number>1</number></property>)"
+                  R"(<property id="1"><string>a</string></property></array>)"},
+        ValueCase{"Object", QJsonObject{{QStringLiteral("k"), QJsonArray{}}},
+                  R"(<object><property id="k"><array/></property></object>)"}),
+    [](const testing::TestParamInfo<ValueCase>& param) { return std::string(param.param.name); });
+
+TEST(ExternalCallTest, TheGameWindowReadsTheMovieCallsItWrites) {
+  const ExternalCall call{
+      QStringLiteral("_tool_client_msg"),
+      {QStringLiteral(R"({"event":"moduleLoaded","data":{"name":"Túi"}})"), QStringLiteral("")}};
+  TFlashPacket packet = TFlashPacket::FromXML(WriteInvokeRequest(call));
+  EXPECT_EQ(packet.InvokeName, call.name);
+  EXPECT_EQ(packet.GetString(), call.arguments.at(0).toString());
+  EXPECT_EQ(packet.GetString(), QStringLiteral("string"));
+}
+
+TEST(ExternalCallTest, ReadsWhatTheGameWindowWrites) {
+  TFlashPacket packet = TFlashPacket::Create(QStringLiteral("_tool_server_msg"));
+  packet.AddString(QStringLiteral(R"({"event":"openMagicBag","data":{}})"));
+  const ExternalCall expected{QStringLiteral("_tool_server_msg"),
+                              {QStringLiteral(R"({"event":"openMagicBag","data":{}})")}};
+  EXPECT_EQ(ReadInvokeRequest(packet.ToString()), expected);
+}
+
+TEST(ExternalCallTest, UndefinedReadsAsNull) {
+  EXPECT_EQ(
+      ReadInvokeRequest(Request(QStringLiteral("<undefined/>"), QStringLiteral("f"))).arguments,
+      QJsonArray{QJsonValue::Null});
+}
+
+// Both views read an argument's text the same way: its text and CDATA pieces joined.
+TEST(ExternalCallTest, ReadsTheWholeTextOfAString) {
+  EXPECT_EQ(ReadInvokeRequest(
+                Request(QStringLiteral("<string>x<![CDATA[<y>&]]>z</string>"), QStringLiteral("f")))
+                .arguments,
+            QJsonArray{QStringLiteral("x<y>&z")});
+}
+
+TEST(ExternalCallTest, RefusesWhatIsNotACall) {
+  for (const QString& text :
+       {QStringLiteral("not xml"), QStringLiteral("<call name=\"f\"/>"),
+        QStringLiteral("<invoke><arguments/></invoke>"),
+        Request(QStringLiteral("<number>twelve</number>"), QStringLiteral("f")),
+        Request(QStringLiteral("<number>NaN</number>"), QStringLiteral("f")),
+        Request(QStringLiteral("<date>2020</date>"), QStringLiteral("f"))}) {
+    EXPECT_THROW(ReadInvokeRequest(text), XmlError) << text.toStdString();
   }
 }
 

@@ -6,10 +6,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "base/error.h"
-#include "storage/data_file_helpers.h"
+#include "support/file_folder.h"
 
 namespace vintra {
 namespace {
@@ -33,16 +32,7 @@ const Rfc1321Case kRfc1321Cases[] = {
      "57edf4a22be3c955ac49da2e2107b67a"},
 };
 
-class Md5Test : public testing::Test {
- protected:
-  QString WriteFile(const QString& name, const QByteArray& content) {
-    const QString path = folder_.filePath(name);
-    test::WriteBytes(path, content);
-    return path;
-  }
-
-  QTemporaryDir folder_;
-};
+class Md5Test : public test::FileFolderTest {};
 
 TEST_F(Md5Test, EveryInputKindGivesTheRfc1321Digests) {
   for (const Rfc1321Case& example : kRfc1321Cases) {
@@ -78,13 +68,13 @@ TEST_F(Md5Test, LargeFileIsDigestedAcrossReadChunks) {
 }
 
 TEST_F(Md5Test, MissingFileGivesFileNotFound) {
-  EXPECT_EQ(Md5File(folder_.filePath("missing")), "FileNotFound");
-  EXPECT_EQ(Md5File(folder_.filePath("no/such/folder/file")), "FileNotFound");
+  EXPECT_EQ(Md5File(FilePath("missing")), "FileNotFound");
+  EXPECT_EQ(Md5File(FilePath("no/such/folder/file")), "FileNotFound");
 }
 
 TEST_F(Md5Test, PathThatCannotBeReadRaises) {
   ASSERT_TRUE(QDir(folder_.path()).mkdir("folder"));
-  EXPECT_THROW(Md5File(folder_.filePath("folder")), FileError);
+  EXPECT_THROW(Md5File(FilePath("folder")), FileError);
 
   if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
   const QString locked = WriteFile("locked", "abc");

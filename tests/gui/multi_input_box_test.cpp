@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace vintra {
 namespace {
@@ -95,10 +97,10 @@ struct AnswerCase {
 // for one: "1,700" is 1.7, not 1700. Both ends of the range are in it.
 TEST(MultiInputBoxTest, ReturnsWhatThePlayerTypedOrKeepsTheValueOnCancel) {
   const AnswerCase cases[] = {
-      {"10", Leave::Enter, true, 10},        {"0.4", Leave::OkButton, true, 0.4},
-      {" 7 ", Leave::Enter, true, 7},        {"2,5", Leave::Enter, true, 2.5},
-      {"1,700", Leave::Enter, true, 1.7},    {"1.700", Leave::Enter, true, 1.7},
-      {"3", Leave::Escape, false, 1},        {"3", Leave::CancelButton, false, 1},
+      {"10", Leave::Enter, true, 10},     {"0.4", Leave::OkButton, true, 0.4},
+      {" 7 ", Leave::Enter, true, 7},     {"2,5", Leave::Enter, true, 2.5},
+      {"1,700", Leave::Enter, true, 1.7}, {"1.700", Leave::Enter, true, 1.7},
+      {"3", Leave::Escape, false, 1},     {"3", Leave::CancelButton, false, 1},
       {"3", Leave::CloseBox, false, 1},
   };
   for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates),
@@ -167,6 +169,64 @@ TEST(MultiInputBoxTest, ANumberOutsideTheRangeKeepsTheBoxOpenAndSaysSo) {
     EXPECT_TRUE(shownWhole);
     EXPECT_DOUBLE_EQ(value, 2);
   }
+}
+
+struct StepCase {
+  const char* typed;
+  std::vector<int> keys;  // pressed in the entry, in order
+  const char* shown;      // the entry's text after them
+  double value;           // confirmed with Enter
+};
+
+// Up and Down move the number by the box's step and never leave its range; an entry that holds no
+// number starts from the low end. The number is shown with the player's decimal mark.
+TEST(MultiInputBoxTest, TheArrowKeysStepTheNumberWithinTheRange) {
+  const StepCase cases[] = {
+      {"", {Qt::Key_Up}, "0.4", 0.4},
+      {"", {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}, "0.6", 0.6},
+      {"abc", {Qt::Key_Down}, "0.4", 0.4},
+      {"0.5", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, "0.4", 0.4},
+      {"9.95", {Qt::Key_Up, Qt::Key_Up}, "10", 10},
+      {"2,5", {Qt::Key_Down}, "2.4", 2.4},
+      {"50", {Qt::Key_Up}, "10", 10},
+  };
+  const ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+  for (const StepCase& step : cases) {
+    SCOPED_TRACE(std::string(step.typed) + " -> " + step.shown);
+    QString shown;
+    WhenBoxShows([&](QDialog& box) {
+      Type(box, QString::fromLatin1(step.typed));
+      for (const int key : step.keys) PressInEntry(box, key);
+      shown = Part<QLineEdit>(box, "entry").text();
+      PressInEntry(box, Qt::Key_Return);
+    });
+    double value = 1;
+    EXPECT_TRUE(AskSpeed(value));
+    EXPECT_EQ(shown, QString::fromLatin1(step.shown));
+    EXPECT_DOUBLE_EQ(value, step.value);
+  }
+}
+
+TEST(MultiInputBoxTest, TheTurnBoxStepsByWholeTurnsWithTheLocalesDecimalMark) {
+  const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+  QStringList shown;
+  WhenBoxShows([&](QDialog& box) {
+    Type(box, QStringLiteral("5"));
+    for (const int key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}) {
+      PressInEntry(box, key);
+      shown.append(Part<QLineEdit>(box, "entry").text());
+    }
+    Type(box, QStringLiteral("1,5"));
+    PressInEntry(box, Qt::Key_Up);
+    shown.append(Part<QLineEdit>(box, "entry").text());
+    PressInEntry(box, Qt::Key_Return);
+  });
+  double value = 1;
+  TMultiInputBox input;
+  EXPECT_TRUE(
+      input.NumInputBox(nullptr, "Tăng thời gian turn", "Nhập thời gian turn:", 1, 6, 1, value));
+  EXPECT_EQ(shown, (QStringList{"6", "6", "5", "4", "2,5"}));
+  EXPECT_DOUBLE_EQ(value, 2.5);
 }
 
 TEST(MultiInputBoxTest, AFailedEntryCanStillBeCancelled) {

@@ -31,7 +31,7 @@ HttpTransportError TransportErrorOf(const std::function<void()>& request) {
     return error;
   }
   ADD_FAILURE() << "the request raised no transport error";
-  return HttpTransportError("None", {});
+  return HttpTransportError(TransportFailure::Transfer, QStringLiteral("none raised"));
 }
 
 class VintraIdHttpTest : public testing::Test {

@@ -1,31 +1,18 @@
 // The boss configuration list and editor: run, load, loadConfig, saveSuccess and the two failures
 // from the launcher, and the bossApp calls of the flow.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { asciiJson, calls, clearCalls, kBossEditorSize, launchBrowser, openPage, saveScreenshot } from './support/browser.mjs';
-import { Service } from './support/service.mjs';
+import { asciiJson, calls, clearCalls, kBossEditorSize, saveScreenshot } from './support/browser.mjs';
+import { pageSession } from './support/page_session.mjs';
 
 const kConfigs = [
   { id: 'A1B2C3D4-0000-4000-8000-000000000001', name: 'Boss đêm — đánh mạnh', buffs: ['124', '35', '124'] },
   { id: 'A1B2C3D4-0000-4000-8000-000000000002', name: 'Cấu hình mới', buffs: Array(25).fill('124') },
 ];
-let service, browser;
+const session = pageSession();
 
-before(async () => {
-  service = await Service.start();
-  browser = await launchBrowser(service);
-});
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-});
-
-async function open(file) {
-  const page = await openPage(browser, kBossEditorSize);
-  assert.equal((await page.goto(service.url(`/clientui/hybrid/${file}?t=45123456789`))).status(), 200);
-  return page;
-}
+const open = (file) => session.open(`/clientui/hybrid/${file}?t=45123456789`, kBossEditorSize);
 // The launcher runs the page script from its settings, then run(), after every load.
 const run = (page) => page.evaluate('run();');
 const waitForPage = (page, file) => page.waitForURL(new RegExp(`/clientui/hybrid/${file}\\?t=\\d+$`));

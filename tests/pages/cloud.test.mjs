@@ -1,30 +1,22 @@
 // The cloud page: the accounts kept on the service for the key, counted against the limit, with
 // removal through the launcher's removeAccount after a confirmation.
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, test } from 'node:test';
+import { beforeEach, test } from 'node:test';
 
-import { calls, kMainFunctions, launchBrowser, openPage, runLauncherScript, saveScreenshot } from './support/browser.mjs';
-import { Service } from './support/service.mjs';
+import { calls, kMainFunctions, runLauncherScript, saveScreenshot } from './support/browser.mjs';
+import { pageSession } from './support/page_session.mjs';
 
 const kAccounts = ['hoàng_anh', 'minh.thư', 'quốc-bảo'];
-let service, browser, key, page;
-
-before(async () => {
-  service = await Service.start();
+let key, page;
+const session = pageSession(async (service) => {
   key = await service.key();
   await service.addAccounts(key, kAccounts);
-  browser = await launchBrowser(service);
-});
-after(async () => {
-  await browser?.close();
-  await service?.stop();
 });
 
 beforeEach(async () => {
-  page = await openPage(browser);
-  assert.equal((await page.goto(service.url('/clientui/hybrid/cloud.html?t=45123456789'))).status(), 200);
+  page = await session.open('/clientui/hybrid/cloud.html?t=45123456789');
   await runLauncherScript(page, kMainFunctions);
-  await page.evaluate(([k, api]) => onloaded(k, 'Vintra', 'Đồng bộ đã bật', 5, api), [key, service.origin]);
+  await page.evaluate(([k, api]) => onloaded(k, 'Vintra', 'Đồng bộ đã bật', 5, api), [key, session.service.origin]);
   await page.locator('#accounts li[data-account]').first().waitFor();
 });
 

@@ -1,41 +1,32 @@
 // The dashboard: saved accounts from the service, the launcher's values, and the four page
 // functions the launcher adds after the load.
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, test } from 'node:test';
+import { beforeEach, describe, test } from 'node:test';
 
-import { calls, clearCalls, kMainFunctions, launchBrowser, openPage, runLauncherScript, saveScreenshot } from './support/browser.mjs';
-import { Service } from './support/service.mjs';
+import { calls, clearCalls, kMainFunctions, runLauncherScript, saveScreenshot } from './support/browser.mjs';
+import { pageSession } from './support/page_session.mjs';
 
 const kAccounts = ['nguyễn_văn_an', 'bảo.trần', 'chí-lê', 'đào99'];
 const kTitle = 'Vintra — Máy chủ thử nghiệm';
 const kNotice = 'Bảo trì định kỳ lúc 10 giờ sáng thứ Ba. Chúc các bạn chơi game vui vẻ!';
-let service, browser, key, otherKey, page;
-
-before(async () => {
-  service = await Service.start();
+let key, otherKey, page;
+const session = pageSession(async (service) => {
   key = await service.key();
   await service.addAccounts(key, kAccounts);
   service.device.id = 'ANOTHER-DEVICE';
   otherKey = await service.key();
   await service.addAccounts(otherKey, ['khác']);
-  browser = await launchBrowser(service);
-});
-after(async () => {
-  await browser?.close();
-  await service?.stop();
 });
 
 async function open(address = '/clientui/hybrid/index.html?t=45123456789') {
-  page = await openPage(browser);
-  const answer = await page.goto(service.url(address));
-  assert.equal(answer.status(), 200);
+  page = await session.open(address);
   return page;
 }
 
 // What the launcher runs in a page of state Main once it has loaded.
 async function launcherScripts(limit = 20, pageKey = key) {
   await runLauncherScript(page, kMainFunctions);
-  await page.evaluate(([k, t, n, l, api]) => onloaded(k, t, n, l, api), [pageKey, kTitle, kNotice, limit, service.origin]);
+  await page.evaluate(([k, t, n, l, api]) => onloaded(k, t, n, l, api), [pageKey, kTitle, kNotice, limit, session.service.origin]);
 }
 
 const accountNames = () => page.locator('#accounts li[data-account] .name').allTextContents();
@@ -104,8 +95,8 @@ describe('dashboard', () => {
 
   test('a second onloaded shows the second key, and a late one still works', async () => {
     await runLauncherScript(page, kMainFunctions);
-    await page.evaluate(([k, api]) => { onloaded(k, 'Một', '', 20, api); }, [key, service.origin]);
-    await page.evaluate(([k, api]) => { onloaded(k, 'Hai', '', 20, api); }, [otherKey, service.origin]);
+    await page.evaluate(([k, api]) => { onloaded(k, 'Một', '', 20, api); }, [key, session.service.origin]);
+    await page.evaluate(([k, api]) => { onloaded(k, 'Hai', '', 20, api); }, [otherKey, session.service.origin]);
     await page.locator('#accounts li[data-account]').first().waitFor();
     await page.waitForTimeout(300);
     assert.deepEqual(await accountNames(), ['khác']);
@@ -113,7 +104,7 @@ describe('dashboard', () => {
     assert.equal(await page.locator('#notice').isVisible(), false);
 
     await page.waitForTimeout(1000);
-    await page.evaluate(([k, api]) => { onloaded(k, 'Ba', 'Muộn', 10, api); }, [key, service.origin]);
+    await page.evaluate(([k, api]) => { onloaded(k, 'Ba', 'Muộn', 10, api); }, [key, session.service.origin]);
     await page.waitForFunction(() => document.querySelectorAll('#accounts li[data-account]').length === 4);
     assert.equal(await page.locator('#count').textContent(), '4 / 10');
     assert.deepEqual(page.errors, []);
@@ -121,7 +112,7 @@ describe('dashboard', () => {
 
   test('a key without accounts and an unreachable service are both told plainly', async () => {
     await runLauncherScript(page, kMainFunctions);
-    await page.evaluate((api) => onloaded('no-such-key', '', '', 20, api), service.origin);
+    await page.evaluate((api) => onloaded('no-such-key', '', '', 20, api), session.service.origin);
     await page.waitForFunction(() => /Chưa có tài khoản/.test(document.querySelector('#accounts').textContent));
     await page.evaluate(() => onloaded('k', '', '', 20, 'https://127.0.0.1:1'));
     await page.locator('#accounts button.retry').waitFor();

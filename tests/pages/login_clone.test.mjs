@@ -1,33 +1,25 @@
 // The clone page: saved accounts with a server each, handed to autoCloneApp.autoClone, and the run
 // that the launcher reports through autoProgress, logResult, autoMessage and autoFinished.
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, test } from 'node:test';
+import { beforeEach, test } from 'node:test';
 
-import { asciiJson, calls, launchBrowser, openPage, saveScreenshot } from './support/browser.mjs';
-import { Service } from './support/service.mjs';
+import { asciiJson, calls, saveScreenshot } from './support/browser.mjs';
+import { pageSession } from './support/page_session.mjs';
 
 const kAccounts = ['clone_một', 'clone_hai', 'clone_ba'];
-let service, browser, key, page;
-
-before(async () => {
-  service = await Service.start();
+let key, page;
+const session = pageSession(async (service) => {
   service.admin('add-server', 's1', 'Máy chủ Hỏa Long');
   service.admin('add-server', 's2', 'Máy chủ Băng Giá');
   service.admin('add-server', 's3', 'Máy chủ 1 - Gà Con Lửa Đỏ');
   key = await service.key();
   await service.addAccounts(key, kAccounts);
-  browser = await launchBrowser(service);
-});
-after(async () => {
-  await browser?.close();
-  await service?.stop();
 });
 
 async function openClonePage() {
-  page = await openPage(browser);
-  assert.equal((await page.goto(service.url('/clientui/hybrid/loginclone.html?t=45123456789'))).status(), 200);
+  page = await session.open('/clientui/hybrid/loginclone.html?t=45123456789');
 }
-const callOnloaded = (pageKey) => page.evaluate(([k, api]) => onloaded(k, api), [pageKey, service.origin]);
+const callOnloaded = (pageKey) => page.evaluate(([k, api]) => onloaded(k, api), [pageKey, session.service.origin]);
 async function onloaded() {
   await callOnloaded(key);
   await page.locator('tr[data-account]').first().waitFor();
@@ -137,7 +129,7 @@ test('results before onloaded, a second onloaded and a missing autoCloneApp brea
 
 test('a long name is shortened in its cell and the server picker keeps its width', async () => {
   const long = 'ờ'.repeat(64);
-  await service.addAccounts(key, [long]);
+  await session.service.addAccounts(key, [long]);
   await onloaded();
   await row(long).waitFor();
 

@@ -1,27 +1,17 @@
 // The publisher login page: the values of its address, the captcha when the publisher asks for
 // one, and sendLogin / goBack, which the launcher adds after the load.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { asciiJson, calls, kLoginFunctions, launchBrowser, openPage, runLauncherScript, saveScreenshot } from './support/browser.mjs';
-import { Service } from './support/service.mjs';
+import { asciiJson, calls, kLoginFunctions, runLauncherScript, saveScreenshot } from './support/browser.mjs';
+import { pageSession } from './support/page_session.mjs';
 
-let service, browser;
-
-before(async () => {
-  service = await Service.start();
-  browser = await launchBrowser(service);
-});
-after(async () => {
-  await browser?.close();
-  await service?.stop();
-});
+const session = pageSession();
 
 // Opens the page with the query values percent-encoded, as the launcher sends them.
 async function open(err, username, save, { withFunctions = true } = {}) {
-  const page = await openPage(browser);
   const query = new URLSearchParams({ t: '45123456789', err, username, save });
-  assert.equal((await page.goto(service.url('/clientui/hybrid/logingunny.html?' + query))).status(), 200);
+  const page = await session.open('/clientui/hybrid/logingunny.html?' + query);
   if (withFunctions) await runLauncherScript(page, kLoginFunctions);
   return page;
 }
@@ -53,7 +43,7 @@ test('err 2005 shows the captcha picture from the address the launcher gives, an
   assert.equal(await page.locator('#captcha-block').isVisible(), true);
   assert.match(await page.locator('#message').textContent(), /mã xác nhận/);
   // The publisher's picture address, with the name's place; here a route of the test's own.
-  const address = service.origin + '/test-captcha?token=t1&u={username}';
+  const address = session.service.origin + '/test-captcha?token=t1&u={username}';
   let answers = 0;
   await page.route('**/test-captcha?**', (route) => {
     answers += 1;
@@ -61,12 +51,12 @@ test('err 2005 shows the captcha picture from the address the launcher gives, an
       : route.fulfill({ contentType: 'image/svg+xml',
         body: '<svg xmlns="http://www.w3.org/2000/svg" width="120" height="40"><text x="10" y="28">X7kQ</text></svg>' });
   });
-  await runLauncherScript(page, `onloaded("k", 0, ${asciiJson(service.origin)}, ${asciiJson(address)});`);
+  await runLauncherScript(page, `onloaded("k", 0, ${asciiJson(session.service.origin)}, ${asciiJson(address)});`);
 
   // The first answer fails: the page says so, with a way to ask again.
   await page.locator('#captcha-missing').waitFor();
   assert.match(await page.locator('#captcha-image').getAttribute('src'),
-    new RegExp('^' + service.origin.replace(/[.]/g, '\\.') + '/test-captcha\\?token=t1&u=a%26b%20c&r=\\d+$'));
+    new RegExp('^' + session.service.origin.replace(/[.]/g, '\\.') + '/test-captcha\\?token=t1&u=a%26b%20c&r=\\d+$'));
   await saveScreenshot(page, 'logingunny-captcha');
   await page.locator('#captcha-retry').click();
   await page.locator('#captcha-image').waitFor();
@@ -133,6 +123,7 @@ test('names and passwords longer than the publisher takes are refused with the l
 });
 
 test('with the saved list full, a ticked save of a new name is warned about', async () => {
+  const { service } = session;
   service.admin('set-dashboard', 'accountLimit', '2');
   const key = await service.key();
   await service.addAccounts(key, ['an', 'bảo']);

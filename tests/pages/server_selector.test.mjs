@@ -1,26 +1,17 @@
 // The server selector page of the service: buildAction() wires each server to serverApp.join.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { calls, launchBrowser, openPage, saveScreenshot } from './support/browser.mjs';
-import { Service } from './support/service.mjs';
+import { calls, saveScreenshot } from './support/browser.mjs';
+import { pageSession } from './support/page_session.mjs';
 
-let service, browser;
-
-before(async () => {
-  service = await Service.start();
+const session = pageSession(async (service) => {
   service.admin('add-server', 's1', 'Máy chủ Hỏa Long');
   service.admin('add-server', 's7', 'Máy chủ <Băng Giá>', '--maintenance');
-  browser = await launchBrowser(service);
-});
-after(async () => {
-  await browser?.close();
-  await service?.stop();
 });
 
 test('buildAction wires each server button to serverApp.join with its id', async () => {
-  const page = await openPage(browser);
-  assert.equal((await page.goto(service.url('/api/game-server?t=45123456789'))).status(), 200);
+  const page = await session.open('/api/game-server?t=45123456789');
   await page.locator('button[data-server-id="s1"]').click();
   assert.deepEqual(await calls(page), []);
 

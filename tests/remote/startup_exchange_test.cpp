@@ -16,6 +16,7 @@
 #include "storage/data_paths.h"
 #include "support/fake_os_services.h"
 #include "support/fake_vintra_service.h"
+#include "support/file_folder.h"
 #include "support/https_test_server.h"
 #include "support/logged_entries.h"
 #include "support/ui_events.h"

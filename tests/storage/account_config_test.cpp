@@ -12,6 +12,7 @@
 #include "support/cli_runner.h"
 #include "support/fake_message_boxes.h"
 #include "support/fake_os_services.h"
+#include "support/file_folder.h"
 #include "support/logged_entries.h"
 
 namespace vintra {

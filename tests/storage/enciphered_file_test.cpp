@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/settings.h"
 #include "storage/data_file_helpers.h"
+#include "support/file_folder.h"
 #include "support/file_modes.h"
 
 namespace vintra {

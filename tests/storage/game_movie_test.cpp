@@ -8,7 +8,7 @@
 #include "base/error.h"
 #include "base/settings.h"
 #include "codec/aes.h"
-#include "storage/data_file_helpers.h"
+#include "support/file_folder.h"
 
 namespace vintra {
 namespace {

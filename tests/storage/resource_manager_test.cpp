@@ -20,6 +20,7 @@
 #include "storage/data_paths.h"
 #include "support/cli_runner.h"
 #include "support/fake_os_services.h"
+#include "support/file_folder.h"
 #include "support/file_modes.h"
 #include "support/logged_entries.h"
 

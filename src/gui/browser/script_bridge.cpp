@@ -74,10 +74,16 @@ class ScriptChannelObject : public QObject {
 
 namespace {
 
+// A script the program carries among its resources is missing: the build left it out.
+class ScriptBridgeError : public Error {
+ public:
+  explicit ScriptBridgeError(const QString& message) : Error("ScriptBridgeError", message) {}
+};
+
 QString ResourceText(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    throw Error("ScriptBridgeError", QStringLiteral("The resource %1 is missing").arg(path));
+    throw ScriptBridgeError(QStringLiteral("The resource %1 is missing").arg(path));
   }
   return QString::fromUtf8(file.readAll());
 }

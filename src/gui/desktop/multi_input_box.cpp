@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -26,11 +27,13 @@ constexpr int kEntryToButtons = 16;
 // there is one, takes a line between the entry and the buttons.
 class NumberDialog final : public QDialog {
  public:
-  NumberDialog(QWidget* owner, const QString& title, const QString& text, double min, double max)
+  NumberDialog(QWidget* owner, const QString& title, const QString& text, double min, double max,
+               double step)
       : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
         min_(min),
         max_(max),
+        step_(step),
         panel_(new QWidget(this)),
         prompt_(new QLabel(text + u'\n' + RangeText(min, max), this)),
         entry_(new QLineEdit(this)),
@@ -62,13 +65,33 @@ class NumberDialog final : public QDialog {
     cancel_->setAutoDefault(false);
     connect(ok_, &QPushButton::clicked, this, &NumberDialog::confirm);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    entry_->installEventFilter(this);
     entry_->setFocus();
     place();
   }
 
   double number() const { return number_; }
 
+ protected:
+  // The Up and Down arrow keys in the entry step its number.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == entry_ && event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        stepEntry(key == Qt::Key_Up ? StepDirection::Up : StepDirection::Down);
+        return true;
+      }
+    }
+    return QDialog::eventFilter(watched, event);
+  }
+
  private:
+  void stepEntry(StepDirection direction) {
+    const std::optional<double> stepped =
+        StepEnteredNumber(entry_->text(), direction, step_, min_, max_);
+    if (stepped) entry_->setText(EnteredNumberText(*stepped));
+  }
+
   // Reads the entry (ReadEnteredNumber): a number in the range closes the dialog with OK, anything
   // else keeps it open with a word on what is wrong.
   void confirm() {
@@ -118,6 +141,7 @@ class NumberDialog final : public QDialog {
 
   const double min_;
   const double max_;
+  const double step_;
   QWidget* panel_;
   QLabel* prompt_;
   QLineEdit* entry_;
@@ -158,9 +182,9 @@ QString OutOfRangeText(double min, double max) {
 }
 
 bool TMultiInputBox::NumInputBox(QObject* owner, const QString& title, const QString& text,
-                                 double min, double max, double /*step*/, double& value) {
+                                 double min, double max, double step, double& value) {
   QWidget* ownerWidget = qobject_cast<QWidget*>(owner);
-  NumberDialog dialog(ownerWidget, title, text, min, max);
+  NumberDialog dialog(ownerWidget, title, text, min, max, step);
   Centre(dialog, ownerWidget);
   if (dialog.exec() != QDialog::Accepted) return false;
   value = dialog.number();

@@ -11,7 +11,8 @@ namespace vintra {
 // close box) below, centred on the owner and modal to the application. The entry starts empty and
 // is read with either decimal mark (ReadEnteredNumber). Text that is not a number, or a number
 // outside the range, does not leave the dialog: it stays open and says so under the entry. The
-// game would take a number outside the range as another value. Step is not used.
+// game would take a number outside the range as another value. The Up and Down arrow keys move the
+// entry's number one step up or down, staying within the range (StepEnteredNumber).
 class TMultiInputBox final : public NumberInput {
  public:
   bool NumInputBox(QObject* owner, const QString& title, const QString& text, double min,

@@ -5,7 +5,7 @@
 #include <QWebEngineView>
 
 #include "base/log.h"
-#include "codec/external_call.h"
+#include "codec/flash_packet.h"
 #include "gui/browser/browser_profile.h"
 #include "gui/browser/user_input_watch.h"
 #include "gui/flash_player/flash_player_scheme.h"

@@ -8,7 +8,7 @@
 
 #include "base/error.h"
 #include "base/settings.h"
-#include "codec/external_call.h"
+#include "codec/flash_packet.h"
 #include "game/movie_home.h"
 #include "game/socket_targets.h"
 #include "gui/flash_player/flash_player_page.h"

@@ -1,4 +1,4 @@
-#include "codec/service_envelope.h"
+#include "remote/post_envelope.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 
 #include "base/session_id.h"
 #include "codec/text_cipher.h"
-#include "remote/post_envelope.h"
 #include "remote/remote_resource_manager.h"
 #include "remote/startup_exchange.h"
 #include "support/fake_os_services.h"
@@ -16,14 +15,16 @@
 namespace vintra {
 namespace {
 
+// The envelopes the client posts to its service: what each kind carries, and how one goes out.
+
 // The checksum worked out apart from the code under test.
 std::string Md5Hex(const QString& text) {
   return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toStdString();
 }
 
-class ServiceEnvelopeTest : public testing::Test {
+class ClientEnvelopeTest : public testing::Test {
  protected:
-  ServiceEnvelopeTest() {
+  ClientEnvelopeTest() {
     os_->setDeviceId(QStringLiteral("11111111-2222-3333-4444-555555555555"));
     os_->setUserName(QStringLiteral("B\u00E0 Ngo\u1EA1i"));
   }
@@ -32,7 +33,7 @@ class ServiceEnvelopeTest : public testing::Test {
   const QString session_ = SessionId();
 };
 
-TEST_F(ServiceEnvelopeTest, AccountEnvelopeOfAVietnameseNameIsPureAsciiWithUpperCaseEscapes) {
+TEST_F(ClientEnvelopeTest, AccountEnvelopeOfAVietnameseNameIsPureAsciiWithUpperCaseEscapes) {
   const QString name = QStringLiteral("nguy\u1EC5n.v\u0103n/\u00E1nh");
   const ServiceEnvelope envelope = AccountEnvelope(AccountChange::Add, name, "key-1");
 
@@ -47,7 +48,7 @@ TEST_F(ServiceEnvelopeTest, AccountEnvelopeOfAVietnameseNameIsPureAsciiWithUpper
                 session_.toStdString() + "\",\"z_acc\":\"nguy\\u1EC5n.v\\u0103n\\/\\u00E1nh\"}");
 }
 
-TEST_F(ServiceEnvelopeTest, SetupEnvelopeCoversUserDeviceAndSession) {
+TEST_F(ClientEnvelopeTest, SetupEnvelopeCoversUserDeviceAndSession) {
   const ServiceEnvelope envelope = SetupEnvelope();
 
   const QString input =
@@ -61,7 +62,7 @@ TEST_F(ServiceEnvelopeTest, SetupEnvelopeCoversUserDeviceAndSession) {
                 session_.toStdString() + "\",\"version\":\"v3.0.18\"}");
 }
 
-TEST_F(ServiceEnvelopeTest, SetupChecksumFollowsTheUserAndTheDevice) {
+TEST_F(ClientEnvelopeTest, SetupChecksumFollowsTheUserAndTheDevice) {
   const std::string first = SetupEnvelope().plainText();
   os_->setUserName("another user");
   const std::string second = SetupEnvelope().plainText();
@@ -73,7 +74,7 @@ TEST_F(ServiceEnvelopeTest, SetupChecksumFollowsTheUserAndTheDevice) {
   EXPECT_NE(checksum(second), checksum(third));
 }
 
-TEST_F(ServiceEnvelopeTest, AddAndRemoveDifferOnlyInTheChecksum) {
+TEST_F(ClientEnvelopeTest, AddAndRemoveDifferOnlyInTheChecksum) {
   Json added = ParseJson(AccountEnvelope(AccountChange::Add, "player", "k").plainText());
   Json removed = ParseJson(AccountEnvelope(AccountChange::Remove, "player", "k").plainText());
 
@@ -85,7 +86,7 @@ TEST_F(ServiceEnvelopeTest, AddAndRemoveDifferOnlyInTheChecksum) {
 
 // The boss bodies as the service reads them: checksum over id, key, session id and device id;
 // the keys in their fixed order, with name and buffs only in a save.
-TEST_F(ServiceEnvelopeTest, TheBossBodiesKeepTheirKeyOrderAndChecksum) {
+TEST_F(ClientEnvelopeTest, TheBossBodiesKeepTheirKeyOrderAndChecksum) {
   const Json config = ParseJson(R"({"buffs":["124",""],"name":"N\u1ea1","id":"ID-1"})");
   const std::string device = "11111111-2222-3333-4444-555555555555";
   const std::string checksum = Md5Hex(QStringLiteral("ID-1|k|") + session_ + "|" +
@@ -98,7 +99,7 @@ TEST_F(ServiceEnvelopeTest, TheBossBodiesKeepTheirKeyOrderAndChecksum) {
   EXPECT_EQ(BossRemoveEnvelope("ID-1", "k").plainText(), common + "}");
 }
 
-class EnvelopePostTest : public ServiceEnvelopeTest {
+class EnvelopePostTest : public ClientEnvelopeTest {
  protected:
   FakeVintraService service_;
 };
