@@ -1,13 +1,17 @@
 #include "service/certificate.h"
 
+#include <fcntl.h>
 #include <openssl/bio.h>
 #include <openssl/bn.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <openssl/x509v3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -20,6 +24,7 @@ namespace {
 constexpr char kCertificateFile[] = "certificate.pem";
 constexpr char kKeyFile[] = "private-key.pem";
 constexpr char kFingerprintFile[] = "certificate.sha256";
+constexpr char kLockFile[] = "certificate.lock";
 constexpr char kNames[] = "IP:127.0.0.1,DNS:localhost";
 constexpr long kOneHour = 60 * 60;
 constexpr long kTenYears = 10L * 365 * 24 * kOneHour;  // pinned, so it need not expire soon
@@ -115,6 +120,30 @@ QString Sha256(X509* certificate) {
       QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length)).toHex());
 }
 
+// An exclusive lock on a file of the data folder for as long as the object lives, so that service
+// processes starting together on one data folder make one certificate between them and each
+// reads it whole. The system drops the lock with the process, however that ends.
+class FolderLock {
+ public:
+  explicit FolderLock(const QString& path)
+      : descriptor_(open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    Require(descriptor_ >= 0, "opening the data folder's lock");
+    while (flock(descriptor_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      close(descriptor_);
+      Require(false, "locking the data folder");
+    }
+  }
+  ~FolderLock() {
+    if (descriptor_ >= 0) close(descriptor_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  const int descriptor_;
+};
+
 }  // namespace
 
 ServiceCertificate MakeSelfSignedCertificate() {
@@ -127,6 +156,7 @@ ServiceCertificate LoadOrCreateCertificate(const QString& dataFolder) {
   const QDir folder(dataFolder);
   const QString certificatePath = folder.filePath(QLatin1String(kCertificateFile));
   const QString keyPath = folder.filePath(QLatin1String(kKeyFile));
+  const FolderLock lock(folder.filePath(QLatin1String(kLockFile)));
   const std::optional<QByteArray> certificatePem = ReadFile(certificatePath);
   const std::optional<QByteArray> keyPem = ReadFile(keyPath);
 

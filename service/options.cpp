@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include "service/service_errors.h"
+#include "service/storage/postgres_address.h"
 
 namespace vintra::service {
 
@@ -39,6 +41,23 @@ int PortOf(const QString& text) {
   return NumberOf(text, 0, kLargestPort, QStringLiteral("a port number"));
 }
 
+QString DatabaseOf(const QString& address) {
+  if (const std::optional<QString> refusal = PostgresAddressRefusal(address)) Refuse(*refusal);
+  return address;
+}
+
+// "https://host[:port]" with nothing after it; given back without a closing "/".
+QString PublicOriginOf(const QString& text) {
+  const QUrl url(text, QUrl::StrictMode);
+  const QString path = url.path();
+  if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty() ||
+      !url.userInfo().isEmpty() || (!path.isEmpty() && path != QLatin1String("/")) ||
+      url.hasQuery() || url.hasFragment()) {
+    Refuse(QStringLiteral("--public-origin takes https://host[:port]: %1").arg(text));
+  }
+  return url.adjusted(QUrl::RemovePath).toString();
+}
+
 }  // namespace
 
 ServiceOptions ParseServiceOptions(const QStringList& arguments) {
@@ -56,6 +75,10 @@ ServiceOptions ParseServiceOptions(const QStringList& arguments) {
       options.port = PortOf(value());
     } else if (name == QLatin1String("--data")) {
       options.dataFolder = value();
+    } else if (name == QLatin1String("--database")) {
+      options.database = DatabaseOf(value());
+    } else if (name == QLatin1String("--public-origin")) {
+      options.publicOrigin = PublicOriginOf(value());
     } else if (name == QLatin1String("--resources")) {
       options.resourceFolder = value();
     } else if (name == QLatin1String("--sandbox-id-port")) {
@@ -102,17 +125,25 @@ QString DefaultDataFolder() {
 QString ServiceUsage() {
   return QStringLiteral(
              "Usage:\n"
-             "  vintra-service [--address A] [--port N] [--data DIR] [--resources DIR]\n"
+             "  vintra-service [--address A] [--port N] [--data DIR] [--database ADDRESS]\n"
+             "                 [--resources DIR] [--public-origin URL]\n"
              "                 [--publisher-sandbox [--sandbox-id-port N] [--sandbox-sso-port N]\n"
              "                                      [--sandbox-game-port N]]\n"
              "                 [--workers N] [--request-deadline S] [--idle-timeout S]\n"
              "                 [--answer-deadline S] [--connections-per-address N]\n"
-             "  vintra-service admin [--data DIR] COMMAND [ARGUMENTS]\n"
+             "  vintra-service admin [--data DIR] [--database ADDRESS] COMMAND [ARGUMENTS]\n"
              "\n"
              "  --address A          address to listen on (default 127.0.0.1)\n"
              "  --port N             port to listen on (default 8443; 0 picks a free port)\n"
              "  --data DIR           database and certificate folder (default %1)\n"
+             "  --database ADDRESS   keep the data in a PostgreSQL database instead, shared by\n"
+             "                       any number of service processes: a postgresql:// address\n"
+             "                       or libpq settings (host=... dbname=...); a password goes\n"
+             "                       in libpq's password file, not here\n"
              "  --resources DIR      game resource folder (default DIR/resources)\n"
+             "  --public-origin URL  https://host[:port] where clients reach the service, for\n"
+             "                       the addresses it hands out (behind a reverse proxy, the\n"
+             "                       proxy's; default: the address it listens on)\n"
              "  --publisher-sandbox  also answer the publisher's paths, for offline demos\n"
              "  --sandbox-id-port N  the sandbox's ID host port (default 0: a free port)\n"
              "  --sandbox-sso-port N the sandbox's SSO host port (default 0: a free port)\n"

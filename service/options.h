@@ -10,7 +10,11 @@ namespace vintra::service {
 //   --address A            address to listen on (default 127.0.0.1)
 //   --port N               port to listen on (default 8443; 0 picks a free one)
 //   --data DIR             data folder: database and certificate (default DefaultDataFolder())
+//   --database ADDRESS     a PostgreSQL database (postgresql://... or libpq settings) instead of
+//                          the SQLite file in the data folder
 //   --resources DIR        game resource folder (default DIR/resources of the data folder)
+//   --public-origin URL    https://host[:port] where clients reach the service (behind a
+//                          reverse proxy, the proxy's); default: the listening address
 //   --publisher-sandbox    also answer the publisher's login and game-key paths, for demos
 //   --sandbox-id-port N    the sandbox's ID host port (default 0: a free one)
 //   --sandbox-sso-port N   the sandbox's SSO host port (default 0: a free one)
@@ -26,7 +30,9 @@ struct ServiceOptions {
   QString address = QStringLiteral("127.0.0.1");
   int port = 8443;
   QString dataFolder;
+  QString database;  // empty: the SQLite file in the data folder
   QString resourceFolder;
+  QString publicOrigin;  // empty: the listening address
   bool publisherSandbox = false;
   int sandboxIdPort = 0;
   int sandboxSsoPort = 0;

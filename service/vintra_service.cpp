@@ -33,12 +33,18 @@ QString OriginOf(const QString& address, int port) {
   return QStringLiteral("https://%1:%2").arg(host).arg(port);
 }
 
+// How many threads may use the store at once: the workers of the service's host, and with the
+// publisher sandbox those of its two hosts and the thread of its game socket.
+int StoreUsers(const ServiceOptions& options) {
+  return options.publisherSandbox ? 3 * options.workers + 1 : options.workers;
+}
+
 }  // namespace
 
 VintraService::VintraService(const ServiceOptions& options, std::ostream& accessLog)
     : options_(options),
       certificate_(LoadOrCreateCertificate(PreparedFolder(options.dataFolder))),
-      store_(OpenServiceDatabase(options.dataFolder)),
+      store_(OpenServiceDatabase(options.dataFolder, options.database, StoreUsers(options))),
       resources_(ResourceCatalog::scan(options.resourceFolder)),
       context_{*store_, resources_, Settings::instance(), QString()},
       accessLog_(accessLog),
@@ -69,7 +75,8 @@ int VintraService::bind() {
     throw ListenError(
         QStringLiteral("Cannot listen on %1 port %2").arg(options_.address).arg(options_.port));
   }
-  context_.origin = OriginOf(options_.address, port);
+  listeningOrigin_ = OriginOf(options_.address, port);
+  context_.origin = options_.publicOrigin.isEmpty() ? listeningOrigin_ : options_.publicOrigin;
   if (sandbox_) {
     sandbox_->bind(options_.address, options_.sandboxIdPort, options_.sandboxSsoPort,
                    options_.sandboxGamePort);

@@ -44,7 +44,8 @@ class VintraService {
   // Any thread may call it, before, during or after run().
   void stop();
 
-  QString origin() const { return context_.origin; }  // after bind()
+  // "https://address:port" it listens on, after bind().
+  QString origin() const { return listeningOrigin_; }
   const QString& certificateSha256() const { return certificate_.sha256; }
   ServiceStore& store() { return *store_; }
   // The publisher sandbox, or null when the service runs without it.
@@ -58,6 +59,7 @@ class VintraService {
   std::unique_ptr<ServiceStore> store_;
   ResourceCatalog resources_;
   ServiceContext context_;
+  QString listeningOrigin_;
   AccessLog accessLog_;  // before the servers that write to it, so it outlives them
   std::unique_ptr<PublisherSandbox> sandbox_;
   std::unique_ptr<HttpServer> server_;

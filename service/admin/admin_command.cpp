@@ -9,6 +9,7 @@
 #include "service/options.h"
 #include "service/sandbox/sandbox_accounts.h"
 #include "service/service_errors.h"
+#include "service/storage/postgres_address.h"
 #include "service/storage/service_database.h"
 
 namespace vintra::service {
@@ -16,7 +17,7 @@ namespace vintra::service {
 namespace {
 
 constexpr char kAdminUsage[] =
-    "Usage: vintra-service admin [--data DIR] COMMAND [ARGUMENTS]\n"
+    "Usage: vintra-service admin [--data DIR] [--database ADDRESS] COMMAND [ARGUMENTS]\n"
     "  show                                 settings, urls and dashboard values in effect\n"
     "  set-setting NAME VALUE               a setting of the start-up answer\n"
     "  remove-setting NAME\n"
@@ -140,18 +141,45 @@ QStringList CommandArguments(const Command& command, QStringList arguments) {
   return arguments;
 }
 
+// Where the admin command works: the data folder and the database, as the service has them.
+struct AdminTarget {
+  QString dataFolder = DefaultDataFolder();
+  QString database;
+};
+
+// Takes the leading "--data" and "--database" options (each "--name value" or "--name=value")
+// off the arguments.
+AdminTarget TakeTarget(QStringList& rest) {
+  AdminTarget target;
+  while (!rest.isEmpty()) {
+    const QString first = rest.first();
+    const qsizetype equals = first.indexOf(QLatin1Char('='));
+    const QString name = equals > 0 ? first.left(equals) : first;
+    QString* const field = name == QLatin1String("--data")       ? &target.dataFolder
+                           : name == QLatin1String("--database") ? &target.database
+                                                                 : nullptr;
+    if (field == nullptr) break;
+    if (equals > 0) {
+      *field = first.mid(equals + 1);
+      rest.removeFirst();
+    } else {
+      if (rest.size() < 2) Refuse(QStringLiteral("%1 needs a value").arg(name));
+      *field = rest[1];
+      rest = rest.mid(2);
+    }
+  }
+  return target;
+}
+
 }  // namespace
 
 int RunAdminCommand(const QStringList& arguments, std::ostream& out) {
   QStringList rest = arguments;
-  QString dataFolder = DefaultDataFolder();
-  if (!rest.isEmpty() && rest.first() == QLatin1String("--data")) {
-    if (rest.size() < 2) Refuse(QStringLiteral("--data needs a value"));
-    dataFolder = rest[1];
-    rest = rest.mid(2);
-  } else if (!rest.isEmpty() && rest.first().startsWith(QLatin1String("--data="))) {
-    dataFolder = rest.first().mid(static_cast<qsizetype>(sizeof "--data=") - 1);
-    rest = rest.mid(1);
+  const AdminTarget target = TakeTarget(rest);
+  if (!target.database.isEmpty()) {
+    if (const std::optional<QString> refusal = PostgresAddressRefusal(target.database)) {
+      Refuse(*refusal);
+    }
   }
   if (rest.isEmpty()) Refuse(QStringLiteral("No command given"));
   if (rest.first() == QLatin1String("help")) {
@@ -164,10 +192,11 @@ int RunAdminCommand(const QStringList& arguments, std::ostream& out) {
   });
   if (command == commands.end()) Refuse(QStringLiteral("Unknown command: %1").arg(rest.first()));
   const QStringList commandArguments = CommandArguments(*command, rest.mid(1));
-  if (!MakeOwnerOnlyFolder(dataFolder)) {
-    throw FileError(QStringLiteral("The data folder cannot be made: %1").arg(dataFolder));
+  if (target.database.isEmpty() && !MakeOwnerOnlyFolder(target.dataFolder)) {
+    throw FileError(QStringLiteral("The data folder cannot be made: %1").arg(target.dataFolder));
   }
-  const std::unique_ptr<ServiceStore> store = OpenServiceDatabase(dataFolder);
+  const std::unique_ptr<ServiceStore> store =
+      OpenServiceDatabase(target.dataFolder, target.database);
   command->run(*store, commandArguments, out);
   return 0;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <mutex>
 #include <optional>
 
 #include "service/storage/service_store.h"
@@ -19,7 +18,9 @@ struct SandboxLogin {
 // The login rules of the publisher sandbox over the accounts in the store. Names compare
 // lower-cased. After three wrong passwords in a row an account asks for its captcha: every
 // attempt then needs the right password and the right captcha text (any case), and each failed
-// one shows a new text. A login resets the count.
+// one shows a new text. A login resets the count. Logins at the same time, in one process or in
+// several over one store, each count: an attempt decided on an account that another one changed
+// meanwhile is decided again.
 class SandboxAccounts {
  public:
   static constexpr int kWrongPasswordsBeforeCaptcha = 3;
@@ -38,10 +39,7 @@ class SandboxAccounts {
   std::optional<QString> captchaText(const QString& name);
 
  private:
-  SandboxLogin succeed(const QString& username);
-
   ServiceStore& store_;
-  std::mutex lock_;  // one login at a time, so no wrong password goes uncounted
 };
 
 }  // namespace vintra::service

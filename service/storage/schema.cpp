@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "base/error.h"
+#include "service/storage/storage_error.h"
 
 namespace vintra::service {
 
@@ -80,10 +80,10 @@ void MigrateSchema(SqliteDatabase& database) {
     SqliteTransaction transaction(database);
     const int version = SchemaVersion(database);
     if (version > LatestSchemaVersion()) {
-      throw Error("StorageError",
-                  QStringLiteral("The database has schema version %1; this program knows up to %2")
-                      .arg(version)
-                      .arg(LatestSchemaVersion()));
+      throw StorageError(
+          QStringLiteral("The database has schema version %1; this program knows up to %2")
+              .arg(version)
+              .arg(LatestSchemaVersion()));
     }
     if (version == LatestSchemaVersion()) return;
     database.execute(kMigrations[static_cast<std::size_t>(version)]);

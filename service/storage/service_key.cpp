@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-#include "base/error.h"
+#include "service/storage/storage_error.h"
 
 namespace vintra::service {
 
@@ -17,7 +17,7 @@ constexpr int kKeyBytes = 16;
 QString NewServiceKey() {
   QByteArray bytes(kKeyBytes, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), kKeyBytes) != 1) {
-    throw Error("StorageError", QStringLiteral("No random bytes for a new service key"));
+    throw StorageError(QStringLiteral("No random bytes for a new service key"));
   }
   return QString::fromLatin1(bytes.toHex());
 }

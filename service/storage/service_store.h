@@ -60,7 +60,7 @@ using NamedValues = std::vector<std::pair<QString, QString>>;
 
 // Everything the service keeps. Implementations are safe to call from several threads at once.
 // Texts are stored and returned exactly as given (any characters, U+0000 included). Failures of
-// the storage itself raise Error("StorageError").
+// the storage itself raise StorageError.
 class ServiceStore {
  public:
   virtual ~ServiceStore() = default;
@@ -105,9 +105,12 @@ class ServiceStore {
   virtual void removeSandboxAccount(const QString& username) = 0;
   virtual std::vector<SandboxAccount> sandboxAccounts() = 0;
   virtual std::optional<SandboxAccount> sandboxAccount(const QString& username) = 0;
-  // Changes only the login state of an existing account.
-  virtual void setSandboxLoginState(const QString& username, int failedLogins,
-                                    const QString& captchaText) = 0;
+  // Changes only the login state of the account `seen` names, and only while the account still
+  // is exactly `seen`; false, changing nothing, when it changed meanwhile or is gone. Compare and
+  // write are one step, so a login that decides on the account as it read it never overwrites
+  // another login's count, whichever thread or process that came from.
+  virtual bool replaceSandboxLoginState(const SandboxAccount& seen, int failedLogins,
+                                        const QString& captchaText) = 0;
 
   // Sandbox login sessions: the session cookie's value and the account it belongs to.
   virtual void addSandboxSession(const QString& token, const QString& username) = 0;

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 
-#include "base/error.h"
+#include "service/storage/storage_error.h"
 
 namespace vintra::service {
 
@@ -48,8 +48,8 @@ void SqliteDatabase::execute(const char* sql) {
 
 void SqliteDatabase::fail(const char* step) const {
   const char* detail = handle() != nullptr ? sqlite3_errmsg(handle()) : "out of memory";
-  throw Error("StorageError", QStringLiteral("Storage failed while %1: %2")
-                                  .arg(QLatin1String(step), QString::fromUtf8(detail)));
+  throw StorageError(QStringLiteral("Storage failed while %1: %2")
+                         .arg(QLatin1String(step), QString::fromUtf8(detail)));
 }
 
 SqliteStatement::SqliteStatement(SqliteDatabase& database, const char* sql) : database_(database) {

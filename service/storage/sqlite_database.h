@@ -31,7 +31,7 @@ class SqliteStatement {
 
 // A connection to a database file, opened (and created when missing) in write-ahead-log mode. The
 // file and the ones SQLite keeps beside it are owner-only.
-// Errors raise Error("StorageError") with SQLite's message. One thread at a time may use it.
+// Errors raise StorageError with SQLite's message. One thread at a time may use it.
 class SqliteDatabase {
  public:
   explicit SqliteDatabase(const QString& path);

@@ -56,16 +56,23 @@ std::optional<SandboxAccount> SqliteStore::sandboxAccount(const QString& usernam
   return AccountOf(query);
 }
 
-void SqliteStore::setSandboxLoginState(const QString& username, int failedLogins,
-                                       const QString& captchaText) {
+bool SqliteStore::replaceSandboxLoginState(const SandboxAccount& seen, int failedLogins,
+                                           const QString& captchaText) {
   const std::lock_guard guard(lock_);
+  // One statement both compares and writes, so a login from another process that came in
+  // between leaves this one nothing to change.
   SqliteStatement(database_,
-                  "UPDATE sandbox_accounts SET failed_logins = ?2, captcha_text = ?3 "
-                  "WHERE username = ?1")
-      .bind(1, username)
-      .bind(2, std::int64_t{failedLogins})
-      .bind(3, captchaText)
+                  "UPDATE sandbox_accounts SET failed_logins = ?5, captcha_text = ?6 "
+                  "WHERE username = ?1 AND password_hash = ?2 AND failed_logins = ?3 "
+                  "AND captcha_text = ?4")
+      .bind(1, seen.username)
+      .bind(2, seen.passwordHash)
+      .bind(3, std::int64_t{seen.failedLogins})
+      .bind(4, seen.captchaText)
+      .bind(5, std::int64_t{failedLogins})
+      .bind(6, captchaText)
       .run();
+  return sqlite3_changes(database_.handle()) == 1;
 }
 
 void SqliteStore::addSandboxSession(const QString& token, const QString& username) {

@@ -38,8 +38,8 @@ class SqliteStore final : public ServiceStore {
   void removeSandboxAccount(const QString& username) override;
   std::vector<SandboxAccount> sandboxAccounts() override;
   std::optional<SandboxAccount> sandboxAccount(const QString& username) override;
-  void setSandboxLoginState(const QString& username, int failedLogins,
-                            const QString& captchaText) override;
+  bool replaceSandboxLoginState(const SandboxAccount& seen, int failedLogins,
+                                const QString& captchaText) override;
 
   void addSandboxSession(const QString& token, const QString& username) override;
   std::optional<QString> sandboxSessionUser(const QString& token) override;

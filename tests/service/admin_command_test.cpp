@@ -9,6 +9,7 @@
 #include "service/admin_fixture.h"
 #include "service/running_service.h"
 #include "service/service_client.h"
+#include "service/store_under_test.h"
 #include "support/fake_os_services.h"
 
 namespace vintra::service::test {
@@ -73,12 +74,39 @@ TEST_F(AdminCommandTest, WrongCommandLinesAreRefusedWithTheUsage) {
        {QStringList{"no-such-command"}, QStringList{}, QStringList{"set-url", "Other", "x"},
         QStringList{"set-dashboard", "accountLimit", "many"},
         QStringList{"set-dashboard", "colour", "red"}, QStringList{"set-setting", "ONLY_NAME"},
-        QStringList{"add-server", "1", "One", "--other"}, QStringList{"list-servers", "extra"}}) {
+        QStringList{"add-server", "1", "One", "--other"}, QStringList{"list-servers", "extra"},
+        QStringList{"--database", "vintra", "list-servers"},
+        QStringList{"--database=postgresql://u:pw@db/vintra", "list-servers"},
+        QStringList{"--data"}}) {
     const std::string message = refusal(arguments);
     EXPECT_NE(message.find("Usage: vintra-service admin"), std::string::npos)
         << arguments.join(' ').toStdString() << ": " << message;
   }
 }
+
+using AdminStoreTest = StoreTest;
+
+// The admin command works on the store the service is told to use, its options in either order.
+TEST_P(AdminStoreTest, ChangesTheStoreNamedByItsOptions) {
+  const QString data = database_->dataFolder();
+  const QString database = database_->databaseOption();
+  QStringList spaced{"--data", data};
+  QStringList joined{"--data=" + data};
+  if (!database.isEmpty()) {
+    spaced += QStringList{"--database", database};
+    joined.prepend("--database=" + database);
+  }
+  int server = 0;
+  for (const QStringList& options : {spaced, joined}) {
+    std::ostringstream out;
+    EXPECT_EQ(
+        RunAdminCommand(options + QStringList{"add-server", QString::number(++server), "S"}, out),
+        0);
+  }
+  EXPECT_EQ(store_->servers(), std::vector<GameServer>({{"1", "S", false}, {"2", "S", false}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, AdminStoreTest, testing::ValuesIn(kStoreKinds), StoreKindName);
 
 }  // namespace
 }  // namespace vintra::service::test

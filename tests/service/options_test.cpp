@@ -56,10 +56,53 @@ TEST(ServiceOptionsTest, RefusesWhatItDoesNotKnow) {
   }
 }
 
+TEST(ServiceOptionsTest, TakesAPostgresDatabaseByAddressOrSettingsButNeverWithAPassword) {
+  EXPECT_EQ(ParseServiceOptions({}).database, "") << "the SQLite file by default";
+  const struct {
+    const char* database;
+    bool accepted;
+  } cases[] = {
+      {"postgresql://vintra@db.example:5432/vintra", true},
+      {"postgres:///vintra?host=/run/postgresql", true},
+      {"host=/run/postgresql dbname=vintra passfile=/etc/vintra/pgpass", true},
+      {"service=vintra", true},
+      {"vintra", false},
+      {"/srv/vintra/service.sqlite3", false},
+      {"host='/run/postgresql", false},
+      {"postgresql://vintra:s3cret@db.example/vintra", false},
+      {"host=db.example password=s3cret dbname=vintra", false},
+  };
+  for (const auto& [database, accepted] : cases) {
+    SCOPED_TRACE(database);
+    try {
+      EXPECT_EQ(ParseServiceOptions({QStringLiteral("--database=") + database}).database, database);
+      EXPECT_TRUE(accepted);
+    } catch (const Error& error) {
+      EXPECT_FALSE(accepted) << error.what();
+      EXPECT_EQ(error.typeName(), "UsageError");
+      EXPECT_EQ(std::string(error.what()).find("s3cret"), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(ServiceOptionsTest, APublicOriginIsAnHttpsOriginAndNothingMore) {
+  EXPECT_EQ(ParseServiceOptions({}).publicOrigin, "");
+  EXPECT_EQ(ParseServiceOptions({"--public-origin", "https://vintra.example"}).publicOrigin,
+            "https://vintra.example");
+  EXPECT_EQ(ParseServiceOptions({"--public-origin=https://vintra.example:8443/"}).publicOrigin,
+            "https://vintra.example:8443");
+  for (const char* refused :
+       {"http://vintra.example", "vintra.example", "https://", "https://vintra.example/api",
+        "https://u@vintra.example", "https://vintra.example/?a=1"}) {
+    EXPECT_THROW(ParseServiceOptions({"--public-origin", refused}), Error) << refused;
+  }
+}
+
 TEST(ServiceOptionsTest, UsageListsEveryOption) {
   for (const char* option :
-       {"--address A", "--port N", "--data DIR", "--resources DIR", "--publisher-sandbox",
-        "--sandbox-id-port N", "--sandbox-sso-port N", "--workers N", "--request-deadline S"}) {
+       {"--address A", "--port N", "--data DIR", "--database ADDRESS", "--resources DIR",
+        "--public-origin URL", "--publisher-sandbox", "--sandbox-id-port N", "--sandbox-sso-port N",
+        "--workers N", "--request-deadline S"}) {
     EXPECT_TRUE(ServiceUsage().contains(QLatin1String(option))) << option;
   }
 }

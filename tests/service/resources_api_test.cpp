@@ -54,6 +54,21 @@ TEST_F(ResourcesApiTest, SessionListsEveryFileWithItsDigestAndAnAddressServingIt
   }
 }
 
+// Behind a reverse proxy the addresses point at the proxy, the one address clients can reach.
+TEST_F(ResourcesApiTest, AddressesStartWithThePublicOriginWhereOneIsSet) {
+  ServiceOptions options = LoopbackOptions(data_.path(), resources_.path());
+  options.publicOrigin = QStringLiteral("https://vintra.example:8443");
+  RunningService service(options);
+
+  const Json listed = RequestSetup(service)["session"]["resources"];
+  ASSERT_EQ(listed.size(), files_.size());
+  for (const Json& entry : listed) {
+    EXPECT_TRUE(QString::fromStdString(entry["url"].get<std::string>())
+                    .startsWith(QStringLiteral("https://vintra.example:8443/resources/")))
+        << entry.dump();
+  }
+}
+
 TEST_F(ResourcesApiTest, OnlyListedFilesAreServed) {
   RunningService service(data_.path(), resources_.path());
   const QString relativeToData = QDir(resources_.path()).relativeFilePath(data_.path());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include "service/running_service.h"
 #include "service/sandbox/captcha.h"
@@ -10,19 +10,6 @@
 
 namespace vintra::service::test {
 namespace {
-
-// The characters drawn by the picture's text elements, in order.
-QString DrawnText(const QByteArray& svg) {
-  QXmlStreamReader reader(svg);
-  QString drawn;
-  while (!reader.atEnd()) {
-    if (reader.readNext() == QXmlStreamReader::StartElement &&
-        reader.name() == QLatin1String("text")) {
-      drawn += reader.readElementText();
-    }
-  }
-  return reader.hasError() ? QStringLiteral("malformed: ") + reader.errorString() : drawn;
-}
 
 TEST(CaptchaTest, TextsAreShortUnambiguousAndVaried) {
   QSet<QString> seen;

@@ -2,6 +2,7 @@
 
 #include <QUrl>
 #include <QUrlQuery>
+#include <QXmlStreamReader>
 
 #include "base/settings.h"
 #include "login/game_key.h"
@@ -9,11 +10,15 @@
 
 namespace vintra::service::test {
 
-PublisherConfig SandboxPublisherConfig(const RunningService& service) {
+PublisherConfig SandboxPublisherConfig(const QString& idHost, const QString& ssoHost) {
   PublisherConfig config = PublisherConfigFrom(Settings::instance());
-  config.idHost = service.sandboxIdHost();
-  config.ssoHost = service.sandboxSsoHost();
+  config.idHost = idHost;
+  config.ssoHost = ssoHost;
   return config;
+}
+
+PublisherConfig SandboxPublisherConfig(const RunningService& service) {
+  return SandboxPublisherConfig(service.sandboxIdHost(), service.sandboxSsoHost());
 }
 
 TVintraIdHTTP::FormFields SandboxLoginForm(const RunningService& service, const QString& name,
@@ -21,10 +26,10 @@ TVintraIdHTTP::FormFields SandboxLoginForm(const RunningService& service, const 
   return LoginFormFields(name, password, captcha, SandboxPublisherConfig(service));
 }
 
-SandboxLoginReply PostSandboxLogin(const RunningService& service,
-                                   const TVintraIdHTTP::FormFields& form,
-                                   const ClientChange& change) {
-  const PublisherConfig config = SandboxPublisherConfig(service);
+namespace {
+
+SandboxLoginReply PostLogin(const PublisherConfig& config, const TVintraIdHTTP::FormFields& form,
+                            const ClientChange& change) {
   TVintraIdHTTP client;
   PrepareLoginClient(client, config);
   if (change) change(client);
@@ -35,14 +40,31 @@ SandboxLoginReply PostSandboxLogin(const RunningService& service,
   return reply;
 }
 
+}  // namespace
+
+SandboxLoginReply PostSandboxLogin(const RunningService& service,
+                                   const TVintraIdHTTP::FormFields& form,
+                                   const ClientChange& change) {
+  return PostLogin(SandboxPublisherConfig(service), form, change);
+}
+
 SandboxLoginReply LogInToSandbox(const RunningService& service, const QString& name,
                                  const QString& password, const QString& captcha) {
-  return PostSandboxLogin(service, SandboxLoginForm(service, name, password, captcha));
+  return LogInToSandbox(SandboxPublisherConfig(service), name, password, captcha);
+}
+
+SandboxLoginReply LogInToSandbox(const PublisherConfig& sandbox, const QString& name,
+                                 const QString& password, const QString& captcha) {
+  return PostLogin(sandbox, LoginFormFields(name, password, captcha, sandbox), {});
 }
 
 Json RequestGameKey(const RunningService& service, const QString& serverId,
                     const QStringList& cookies, const ClientChange& change) {
-  const PublisherConfig config = SandboxPublisherConfig(service);
+  return RequestGameKey(SandboxPublisherConfig(service), serverId, cookies, change);
+}
+
+Json RequestGameKey(const PublisherConfig& config, const QString& serverId,
+                    const QStringList& cookies, const ClientChange& change) {
   TVintraIdHTTP client;
   PrepareGameKeyClient(client, config, cookies);
   if (change) change(client);
@@ -64,6 +86,18 @@ QString IdAddress(const RunningService& service, const QString& path) {
 
 QString SsoAddress(const RunningService& service, const QString& path) {
   return QStringLiteral("https://") + service.sandboxSsoHost() + path;
+}
+
+QString DrawnText(const QByteArray& svg) {
+  QXmlStreamReader reader(svg);
+  QString drawn;
+  while (!reader.atEnd()) {
+    if (reader.readNext() == QXmlStreamReader::StartElement &&
+        reader.name() == QLatin1String("text")) {
+      drawn += reader.readElementText();
+    }
+  }
+  return reader.hasError() ? QStringLiteral("malformed: ") + reader.errorString() : drawn;
 }
 
 QString GameKeyOf(const Json& answer) {

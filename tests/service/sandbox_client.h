@@ -17,7 +17,9 @@ namespace vintra::service::test {
 // launcher's own request code (login_request.h, game_key.h) with its HTTP client (redirects
 // followed, certificates pinned).
 
-// The publisher values of the settings (the ones the sandbox expects), pointed at its two hosts.
+// The publisher values of the settings (the ones the sandbox expects), pointed at a sandbox's two
+// hosts ("address:port"): a RunningService's, or those a service program printed.
+PublisherConfig SandboxPublisherConfig(const QString& idHost, const QString& ssoHost);
 PublisherConfig SandboxPublisherConfig(const RunningService& service);
 
 // The login form as the launcher builds it: seven fields, and token + imgcode with a captcha.
@@ -39,9 +41,13 @@ SandboxLoginReply PostSandboxLogin(const RunningService& service,
                                    const ClientChange& change = {});
 SandboxLoginReply LogInToSandbox(const RunningService& service, const QString& name,
                                  const QString& password, const QString& captcha = QString());
+SandboxLoginReply LogInToSandbox(const PublisherConfig& sandbox, const QString& name,
+                                 const QString& password, const QString& captcha = QString());
 
 // GET /play-game for the server with the cookies, as the launcher sends it; the JSON answer.
 Json RequestGameKey(const RunningService& service, const QString& serverId,
+                    const QStringList& cookies, const ClientChange& change = {});
+Json RequestGameKey(const PublisherConfig& sandbox, const QString& serverId,
                     const QStringList& cookies, const ClientChange& change = {});
 
 // The game key in the address of a /play-game answer that handed one out.
@@ -55,6 +61,9 @@ QString HandedOutGameKey(const RunningService& service, const QString& name,
 // not checked: these are our own loopback hosts). host is "address:port".
 httplib::Result UnfollowedGet(const QString& host, const std::string& pathAndQuery,
                               const httplib::Headers& headers = {});
+
+// The characters drawn by the text elements of a captcha picture, in order.
+QString DrawnText(const QByteArray& svg);
 
 // "https://<host>" + path for each of the sandbox's hosts.
 QString IdAddress(const RunningService& service, const QString& path);

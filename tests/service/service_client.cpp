@@ -30,23 +30,32 @@ Json GetJson(const QString& url) {
 
 }  // namespace
 
-Answer PostEnvelopeTo(const RunningService& service, const EnvelopeOperation& operation,
+Answer PostEnvelopeTo(const QString& origin, const EnvelopeOperation& operation,
                       const ServiceEnvelope& envelope) {
   const QString cipherText = EncryptText(QString::fromStdString(envelope.plainText()),
                                          (Settings::instance().*operation.requestPair)());
-  return Post(service.url(QLatin1String(operation.path)), cipherText.toLatin1());
+  return Post(origin + QLatin1String(operation.path), cipherText.toLatin1());
 }
 
-Json RequestSetup(const RunningService& service) {
-  const Answer answer = PostEnvelopeTo(service, envelope_operations::kSetup, SetupEnvelope());
+Answer PostEnvelopeTo(const RunningService& service, const EnvelopeOperation& operation,
+                      const ServiceEnvelope& envelope) {
+  return PostEnvelopeTo(service.origin(), operation, envelope);
+}
+
+Json RequestSetup(const QString& origin, const ServiceEnvelope& envelope) {
+  const Answer answer = PostEnvelopeTo(origin, envelope_operations::kSetup, envelope);
   const QString plainText =
       DecryptText(QString::fromLatin1(answer.body), Settings::instance().setupAnswerPair());
   return ParseJson(plainText.toStdString());
 }
 
-QString KeyOfThisDevice(const RunningService& service) {
-  return Lookup<QString>(RequestSetup(service), "session.key");
+Json RequestSetup(const RunningService& service) { return RequestSetup(service.origin()); }
+
+QString KeyOfThisDevice(const QString& origin) {
+  return Lookup<QString>(RequestSetup(origin), "session.key");
 }
+
+QString KeyOfThisDevice(const RunningService& service) { return KeyOfThisDevice(service.origin()); }
 
 ServiceEnvelope SaveBossEnvelope(const QString& key, const QString& id, const QString& name,
                                  const QStringList& buffs) {
@@ -61,14 +70,22 @@ ServiceEnvelope RemoveBossEnvelope(const QString& key, const QString& id) {
   return BossEnvelope(key, id);
 }
 
+Json AccountList(const QString& origin, const QString& key) {
+  return GetJson(origin + QStringLiteral("/api/zusername/list?key=") +
+                 QString::fromLatin1(QUrl::toPercentEncoding(key)));
+}
+
 Json AccountList(const RunningService& service, const QString& key) {
-  return GetJson(service.url(QStringLiteral("/api/zusername/list?key=") +
-                             QString::fromLatin1(QUrl::toPercentEncoding(key))));
+  return AccountList(service.origin(), key);
+}
+
+Json BossList(const QString& origin, const QString& key) {
+  return GetJson(origin + QStringLiteral("/api/autoboss/") +
+                 QString::fromLatin1(QUrl::toPercentEncoding(key)));
 }
 
 Json BossList(const RunningService& service, const QString& key) {
-  return GetJson(service.url(QStringLiteral("/api/autoboss/") +
-                             QString::fromLatin1(QUrl::toPercentEncoding(key))));
+  return BossList(service.origin(), key);
 }
 
 QStringList Texts(const Json& array) {

@@ -1,9 +1,10 @@
+#include "service/service_program.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "net/tls_trust.h"
@@ -12,56 +13,6 @@
 
 namespace vintra::service::test {
 namespace {
-
-constexpr int kWaitMs = 20000;
-
-// The vintra-service program started on a free port, up to its "listening" line.
-class ServiceProgram {
- public:
-  explicit ServiceProgram(const QString& dataFolder, const QStringList& moreArguments = {}) {
-    process_.setProgram(QStringLiteral(VINTRA_SERVICE_PATH));
-    process_.setArguments(QStringList{"--port", "0", "--data", dataFolder} + moreArguments);
-    process_.start();
-    origin_ = waitFor(QStringLiteral("listening (https://127\\.0\\.0\\.1:\\d+)\n"));
-  }
-  ~ServiceProgram() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished(kWaitMs);
-    }
-  }
-
-  // Reads the output until a line matches the pattern; gives its first captured group.
-  QString waitFor(const QString& pattern) {
-    const QRegularExpression line(pattern);
-    while (!line.match(output_).hasMatch() && process_.waitForReadyRead(kWaitMs)) {
-      output_ += QString::fromUtf8(process_.readAllStandardOutput());
-    }
-    return line.match(output_).captured(1);
-  }
-
-  QString origin() const { return origin_; }
-  QString printedFingerprint() const {
-    return QRegularExpression(QStringLiteral("certificate sha256 ([0-9a-f]{64})\n"))
-        .match(output_)
-        .captured(1);
-  }
-
-  // Sends the signal and waits for the end; gives the whole output.
-  QString stopWith(int signal) {
-    ::kill(static_cast<pid_t>(process_.processId()), signal);
-    EXPECT_TRUE(process_.waitForFinished(kWaitMs));
-    output_ += QString::fromUtf8(process_.readAllStandardOutput());
-    return output_;
-  }
-  int exitCode() const { return process_.exitCode(); }
-  QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
-
- private:
-  QProcess process_;
-  QString output_;
-  QString origin_;
-};
 
 QString FileText(const QString& path) {
   QFile file(path);

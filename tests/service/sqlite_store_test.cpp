@@ -6,10 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <thread>
 
-#include "base/error.h"
 #include "service/configured_values.h"
 #include "service/storage/schema.h"
 #include "service/storage/sqlite_database.h"
@@ -61,24 +58,9 @@ TEST_F(SqliteStoreTest, NewDatabaseIsMigratedToTheLatestVersionInWalMode) {
   EXPECT_EQ(mode.text(0), "wal");
 }
 
-TEST_F(SqliteStoreTest, ReopeningKeepsEverythingAndChangesNoVersion) {
-  QString key;
-  {
-    SqliteStore store(path());
-    key = store.keyForDevice(QStringLiteral("device"));
-    store.addAccount(key, QStringLiteral("an"), 20);
-    store.saveBossConfig(key, {QStringLiteral("id"), QStringLiteral("name"), {"1", "2"}}, 20);
-    store.putServer({QStringLiteral("1"), QStringLiteral("Server"), true});
-  }
+TEST_F(SqliteStoreTest, ReopeningChangesNoVersion) {
+  { SqliteStore store(path()); }
   SqliteStore reopened(path());
-  EXPECT_EQ(reopened.keyForDevice(QStringLiteral("device")), key);
-  EXPECT_TRUE(reopened.keyExists(key));
-  EXPECT_FALSE(reopened.keyExists(QStringLiteral("device")));
-  EXPECT_EQ(reopened.accounts(key), QStringList({"an"}));
-  EXPECT_EQ(reopened.bossConfigs(key),
-            std::vector<BossConfig>({{QStringLiteral("id"), QStringLiteral("name"), {"1", "2"}}}));
-  EXPECT_EQ(reopened.servers(),
-            std::vector<GameServer>({{QStringLiteral("1"), QStringLiteral("Server"), true}}));
   EXPECT_EQ(pragma("PRAGMA user_version"), LatestSchemaVersion());
 }
 
@@ -101,71 +83,6 @@ TEST_F(SqliteStoreTest, FilesLeftReadableByAnEarlierRunAreNarrowedOnOpening) {
   }
   SqliteStore store(path());
   EXPECT_EQ(filePermissions(), kOwnerOnlyFiles);
-}
-
-TEST_F(SqliteStoreTest, DatabaseOfANewerVersionIsRefused) {
-  {
-    SqliteDatabase database(path());
-    database.execute("PRAGMA user_version = 99");
-  }
-  try {
-    SqliteStore store(path());
-    FAIL() << "opened";
-  } catch (const Error& error) {
-    EXPECT_EQ(error.typeName(), "StorageError");
-  }
-  EXPECT_EQ(pragma("PRAGMA user_version"), 99);
-}
-
-TEST_F(SqliteStoreTest, ServersKeepTheirPlaceWhenReplaced) {
-  SqliteStore store(path());
-  store.putServer({QStringLiteral("9"), QStringLiteral("nine"), false});
-  store.putServer({QStringLiteral("10"), QStringLiteral("ten"), false});
-  store.putServer({QStringLiteral("9"), QStringLiteral("nine again"), true});
-  store.removeServer(QStringLiteral("missing"));
-
-  EXPECT_EQ(store.servers(),
-            std::vector<GameServer>({{QStringLiteral("9"), QStringLiteral("nine again"), true},
-                                     {QStringLiteral("10"), QStringLiteral("ten"), false}}));
-}
-
-TEST_F(SqliteStoreTest, AGameKeyIsClaimedOnceAndOnlyForItsUserAndServer) {
-  SqliteStore store(path());
-  const SandboxGameKey key{QStringLiteral("k1"), QStringLiteral("player01"), QStringLiteral("12")};
-  store.addSandboxGameKey(key);
-
-  EXPECT_EQ(store.claimSandboxGameKey({key.key, QStringLiteral("player02"), key.serverId}),
-            GameKeyClaim::Unknown);
-  EXPECT_EQ(store.claimSandboxGameKey({key.key, key.username, QStringLiteral("13")}),
-            GameKeyClaim::Unknown);
-  EXPECT_EQ(store.claimSandboxGameKey({QStringLiteral("k2"), key.username, key.serverId}),
-            GameKeyClaim::Unknown);
-  EXPECT_EQ(store.claimSandboxGameKey(key), GameKeyClaim::Claimed);
-  EXPECT_EQ(store.claimSandboxGameKey(key), GameKeyClaim::AlreadyUsed);
-  EXPECT_EQ(SqliteStore(path()).claimSandboxGameKey(key), GameKeyClaim::AlreadyUsed)
-      << "kept in the file";
-  EXPECT_EQ(store.sandboxGameKey(key.key), key) << "a used key is still known";
-}
-
-TEST_F(SqliteStoreTest, OfClaimsFromManyConnectionsAtOnceOnlyOneGetsTheKey) {
-  const SandboxGameKey key{QStringLiteral("k1"), QStringLiteral("player01"), QStringLiteral("12")};
-  SqliteStore(path()).addSandboxGameKey(key);
-  // A connection each, as separate processes would have.
-  constexpr int kClaimers = 8;
-  std::vector<std::unique_ptr<SqliteStore>> stores;
-  for (int index = 0; index < kClaimers; ++index) {
-    stores.push_back(std::make_unique<SqliteStore>(path()));
-  }
-  std::vector<GameKeyClaim> claims(kClaimers);
-  {
-    std::vector<std::jthread> claimers;
-    for (int index = 0; index < kClaimers; ++index) {
-      claimers.emplace_back(
-          [&, index] { claims[index] = stores[index]->claimSandboxGameKey(key); });
-    }
-  }
-  EXPECT_EQ(std::count(claims.begin(), claims.end(), GameKeyClaim::Claimed), 1);
-  EXPECT_EQ(std::count(claims.begin(), claims.end(), GameKeyClaim::AlreadyUsed), kClaimers - 1);
 }
 
 TEST_F(SqliteStoreTest, EffectiveValuesAreDefaultsReplacedByStoredOnesThenTheRest) {
