@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QIcon>
 #include <QMessageBox>
 #include <QWebEngineProfile>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "app/master_form.h"
 #include "app/program_help.h"
+#include "app/quiet_terminal.h"
 #include "base/command_line.h"
 #include "base/error.h"
 #include "base/messages.h"
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
     std::fputs(information->toLocal8Bit().constData(), stdout);
     return 0;
   }
+  LeaveOutKnownHarmlessMessages();
   AllowBrowserAsRoot();
   QuietBrowserEngineOutput();
   FlashPlayerScheme::Register();
@@ -76,6 +79,9 @@ int main(int argc, char** argv) {
   // The application title. Only the name is set: an explicit display name would be appended to
   // every window caption ("Vintra 2022 — Vintra").
   QApplication::setApplicationName(QStringLiteral("Vintra"));
+  // The installed menu entry and icon carry this name: desktops match the windows to them.
+  QGuiApplication::setDesktopFileName(QStringLiteral("vn.vintra.Vintra"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vn.vintra.Vintra")));
   SetRawCommandLine(QApplication::arguments());
   try {
     Settings::instance();
