@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,7 +22,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <thread>
 
@@ -37,68 +35,13 @@
 #include "gui/game_window/game_client_form.h"
 #include "login/login_values.h"
 #include "storage/resource_manager.h"
+#include "support/process_tree.h"
 
 namespace {
 
 constexpr int kSettleMs = 8000;
 
-// --- the process tree ---------------------------------------------------------------------------
-
-std::map<int, int> ParentsOfAllProcesses() {
-  std::map<int, int> parents;
-  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    bool number = false;
-    const int pid = entry.toInt(&number);
-    if (!number) continue;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    const QByteArray text = stat.readAll();
-    // The fields after the command name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() > 1) parents[pid] = fields[1].toInt();
-  }
-  return parents;
-}
-
-QList<int> ProcessTree() {
-  const std::map<int, int> parents = ParentsOfAllProcesses();
-  QList<int> tree{getpid()};
-  for (qsizetype i = 0; i < tree.size(); ++i) {
-    for (const auto& [pid, parent] : parents) {
-      if (parent == tree[i]) tree.append(pid);
-    }
-  }
-  return tree;
-}
-
-// User and system time of the tree's processes, in clock ticks.
-long long TreeTicks() {
-  long long ticks = 0;
-  for (const int pid : ProcessTree()) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
-    if (fields.size() > 12) ticks += fields[11].toLongLong() + fields[12].toLongLong();
-  }
-  return ticks;
-}
-
-double TreePssMb() {
-  long long kb = 0;
-  for (const int pid : ProcessTree()) {
-    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    if (!rollup.open(QIODevice::ReadOnly)) continue;
-    for (const QByteArray& line : rollup.readAll().split('\n')) {
-      if (line.startsWith("Pss:")) kb += line.mid(4).trimmed().split(' ').first().toLongLong();
-    }
-  }
-  return static_cast<double>(kb) / 1024.0;
-}
-
-// --- the game window
-// ------------------------------------------------------------------------------
+// --- the game window ----------------------------------------------------------------------------
 
 class QuietOwner final : public vintra::ChildWindowOwner {
  public:
@@ -240,11 +183,11 @@ int main(int argc, char** argv) {
   }
 
   long long startTicks = 0;
-  QTimer::singleShot(kSettleMs, [&] { startTicks = TreeTicks(); });
+  QTimer::singleShot(kSettleMs, [&] { startTicks = vintra::bench::TreeTicks(getpid()); });
   QTimer::singleShot(kSettleMs + seconds * 1000, [&] {
-    const double busy = static_cast<double>(TreeTicks() - startTicks) /
+    const double busy = static_cast<double>(vintra::bench::TreeTicks(getpid()) - startTicks) /
                         static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
-    std::printf("COST cpu_cores=%.4f pss_mb=%.1f\n", busy, TreePssMb());
+    std::printf("COST cpu_cores=%.4f pss_mb=%.1f\n", busy, vintra::bench::TreePssMb(getpid()));
     std::fflush(stdout);
     QApplication::quit();
   });
