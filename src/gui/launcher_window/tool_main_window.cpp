@@ -43,17 +43,24 @@ TToolMain::TToolMain(QWebEngineProfile* profile, ChildWindowOwner& owner)
   setWindowTitle(QStringLiteral("Vintra 2022"));
   browser_->setPage(page_);
   browser_->setContextMenuPolicy(Qt::NoContextMenu);
+  attachScriptBridge();
+  connect(page_, &LauncherWebPage::serviceLoadedWithStatus200, this, [this] {
+    if (stateScripts_.PageLoaded()) runStateScripts();
+  });
+  // The dashboard loads first: the browser engine works on it while the window is built.
+  LoadDashboard();
+
   browser_->setFixedSize(AllowedLauncherSize(kLauncherClientSize));
   setCentralWidget(new LauncherView(browser_));
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   buildMenu();
-  attachScriptBridge();
-  connect(page_, &LauncherWebPage::serviceLoadedWithStatus200, this, &TToolMain::runStateScripts);
-
   adjustSize();
   CentreOnFirstScreen(*this);
+}
+
+void TToolMain::Open() {
   show();
-  LoadDashboard();
+  if (stateScripts_.Opened()) runStateScripts();
 }
 
 // The page and its view go before the bridge they call through. No game window opens from a

@@ -15,6 +15,7 @@
 #include "launcher/main_extension.h"
 #include "launcher/page_requests.h"
 #include "launcher/ready_player_plan.h"
+#include "launcher/state_scripts_gate.h"
 
 class QWebEngineProfile;
 class QWebEngineView;
@@ -36,10 +37,14 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
   Q_OBJECT
 
  public:
-  // Centres the window on the first monitor, shows it and loads the dashboard. The window is a
-  // child of `owner`, which outlives it; `profile` must outlive it too.
+  // Centres the window on the first monitor and loads the dashboard, out of sight until Open().
+  // The window is a child of `owner`, which outlives it; `profile` must outlive it too.
   TToolMain(QWebEngineProfile* profile, ChildWindowOwner& owner);
   ~TToolMain() override;
+
+  // Shows the launcher once the start-up exchange has brought the session: only then do the
+  // pages' state scripts run, those of a page that loaded meanwhile first.
+  void Open();
 
   TMainState State() const override { return state_.load(); }
   std::uint64_t PageNumber() const override { return pageNumber_.load(); }
@@ -87,6 +92,7 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
   std::atomic<std::uint64_t> pageNumber_{0};
   // When a game window is about to open, the Flash players keep a player ready for it.
   ReadyPlayerPlan readyPlayer_;
+  StateScriptsGate stateScripts_;
   TMainExtension mainApp_{*this};
   TLoginZingExtension loginZingApp_{*this};
   TGameServerExtension serverApp_{*this};
