@@ -66,6 +66,23 @@ std::string HttpRequest::param(const std::string& name) const { return FirstValu
 
 std::string HttpRequest::header(const std::string& name) const { return FirstValue(headers, name); }
 
+std::string HttpRequest::cookie(std::string_view name) const {
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  const std::string header = FirstValue(headers, "Cookie");
+  std::string_view rest = header;
+  while (!rest.empty()) {
+    const std::size_t semicolon = rest.find(';');
+    std::string_view pair = rest.substr(0, semicolon);
+    rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
+    pair.remove_prefix(std::min(pair.find_first_not_of(kSpace), pair.size()));
+    pair.remove_suffix(pair.size() - std::min(pair.find_last_not_of(kSpace) + 1, pair.size()));
+    if (pair.size() > name.size() && pair.starts_with(name) && pair[name.size()] == '=') {
+      return std::string(pair.substr(name.size() + 1));
+    }
+  }
+  return {};
+}
+
 void ParseTarget(std::string_view target, HttpRequest& request) {
   const std::size_t question = target.find('?');
   request.path = DecodeUrl(target.substr(0, question), false);

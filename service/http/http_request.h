@@ -31,6 +31,9 @@ struct HttpRequest {
   std::string param(const std::string& name) const;
   bool hasHeader(const std::string& name) const { return headers.contains(name); }
   std::string header(const std::string& name) const;
+  // The value of the named cookie in the Cookie header ("name=value" pairs separated by ";",
+  // spaces around a pair dropped); empty when it is not there.
+  std::string cookie(std::string_view name) const;
 };
 
 // Splits a request target into its path and query parameters, %XX escapes decoded (and, in the

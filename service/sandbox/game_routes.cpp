@@ -16,17 +16,6 @@ namespace {
 constexpr char kGamePath[] = R"(/game/([^/]+)/play)";
 constexpr char kConfigPath[] = R"(/game/([^/]+)/config\.xml)";
 
-// The value of the named cookie in the request's Cookie header; empty when it is not there.
-QString CookieValue(const HttpRequest& request, const char* name) {
-  const QString header = QString::fromStdString(request.header("Cookie"));
-  const QString prefix = QLatin1String(name) + QLatin1Char('=');
-  for (const QString& pair : header.split(QLatin1Char(';'))) {
-    const QString trimmed = pair.trimmed();
-    if (trimmed.startsWith(prefix)) return trimmed.mid(prefix.size());
-  }
-  return {};
-}
-
 std::optional<GameServer> FindServer(ServiceStore& store, const QString& id) {
   for (const GameServer& server : store.servers()) {
     if (server.id == id) return server;
@@ -40,7 +29,7 @@ Json GameKeyAnswer(SandboxContext& context, const HttpRequest& request) {
   if (const std::optional<std::string> refused = GameKeyRefusal(context, request)) {
     return {{"ret", -1}, {"msg", "Refused: " + *refused}};
   }
-  const QString token = CookieValue(request, kSessionCookie);
+  const QString token = QString::fromStdString(request.cookie(kSessionCookie));
   const std::optional<QString> username =
       token.isEmpty() ? std::nullopt : context.store.sandboxSessionUser(token);
   if (!username) return {{"ret", -3}, {"msg", "Not logged in"}};
