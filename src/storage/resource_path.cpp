@@ -37,7 +37,10 @@ std::optional<QString> ResourcePath(const QString& vintraFolder, const QString& 
     if (segment != QLatin1String(".")) segments.append(segment);
   }
   if (segments.isEmpty() || IsVintraOwnName(segments.first())) return std::nullopt;
-  return QDir(vintraFolder).filePath(segments.join(u'/'));
+  // Joined by hand: QDir::filePath would hand back a name starting with ":" on its own, as Qt
+  // reads such a name as a resource path of its own.
+  const QString folder = QDir(vintraFolder).path();
+  return (folder.endsWith(u'/') ? folder : folder + u'/') + segments.join(u'/');
 }
 
 }  // namespace vintra

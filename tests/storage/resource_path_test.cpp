@@ -26,6 +26,11 @@ TEST(ResourcePathTest, NamesInsideTheFolderGiveOnePathWhateverTheSeparators) {
       {"..a/b..bin", "..a/b..bin"},
       {"name with spaces.swf", "name with spaces.swf"},
       {"thư mục/tệp.bin", "thư mục/tệp.bin"},
+      // Qt reads a name starting with ":" as a resource path; here it is a file like any other.
+      {":colon.bin", ":colon.bin"},
+      {"a/:b.bin", "a/:b.bin"},
+      {":\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff.",
+       ":\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff."},
   };
   for (const Case& c : cases) {
     const std::optional<QString> path = ResourcePath(kFolder, QString::fromUtf8(c.name));
