@@ -24,6 +24,13 @@ using vintra::service::ReceivedEnvelope;
 
 const vintra::CipherPair kPair{QByteArray(32, '\x5a'), QByteArray(16, '\x17')};
 
+// At most `most` UTF-16 units, never half a surrogate pair.
+QString Shortened(const QString& text, qsizetype most) {
+  QString shortened = text.left(most);
+  if (!shortened.isEmpty() && shortened.back().isHighSurrogate()) shortened.chop(1);
+  return shortened;
+}
+
 void AskEveryMember(const std::string& body) {
   try {
     const ReceivedEnvelope envelope = ReceivedEnvelope::open(body, kPair);
@@ -42,20 +49,25 @@ void AskEveryMember(const std::string& body) {
   }
 }
 
-// Each line of the input is one text of the envelope, in the checksum and as a member.
+// Each line of the input is one text of the envelope, in the checksum and as a member; the first
+// three also make a list.
 void CheckWrittenEnvelope(const QString& input) {
   QStringList texts = input.split(QLatin1Char('\n')).mid(0, 8);
-  for (QString& text : texts) text.truncate(256);
+  for (QString& text : texts) text = Shortened(text, 256);
   vintra::ServiceEnvelope written{texts, Json::object()};
   for (qsizetype at = 0; at < texts.size(); ++at) {
     written.members["t" + std::to_string(at)] = texts[at].toStdString();
   }
-  written.members["list"] = texts.mid(0, 3).join(QLatin1Char('\n')).left(64).toStdString();
+  QStringList listed = texts.mid(0, 3);
+  Json list = Json::array();
+  for (QString& item : listed) list.push_back((item = Shortened(item, 64)).toStdString());
+  written.members["list"] = list;
   const QString body = vintra::EncryptText(QString::fromStdString(written.plainText()), kPair);
   const ReceivedEnvelope envelope = ReceivedEnvelope::open(body.toStdString(), kPair);
   for (qsizetype at = 0; at < texts.size(); ++at) {
     if (envelope.text(("t" + std::to_string(at)).c_str()) != texts[at]) __builtin_trap();
   }
+  if (envelope.texts("list", 3, 64) != listed) __builtin_trap();
   envelope.verifyChecksum(texts);
 }
 
