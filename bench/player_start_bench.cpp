@@ -8,6 +8,13 @@
 // On both sides the movie calls a page function that forwards the call to native code through
 // a web channel, so both observe the first call the same way. The movie (movies/FirstFrame.hx)
 // calls its host from its first frame. Nothing is cached between rounds on either side.
+//
+// The join: how long a game window waits from asking for a player to its movie's first call.
+//  - ours: RufflePlayers keeping a player ready (as on the server selector), timed from
+//    CreateControl on a ready page with its code compiled, plus LoadMovie, to the first call;
+//  - reference: a cold bare browser view, timed from loading the plain page to the first call
+//    of the movie the page starts as soon as it has loaded.
+// Target: twice as quick as the cold page.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -15,6 +22,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
+#include <QPointer>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -30,6 +38,7 @@
 #include <string>
 #include <thread>
 
+#include "gui/flash_player/flash_player_page.h"
 #include "gui/flash_player/flash_player_scheme.h"
 #include "gui/flash_player/ruffle_player_control.h"
 #include "gui/flash_player/ruffle_players.h"
@@ -63,6 +72,39 @@ double SecondsSince(Clock::time_point start, Clock::time_point end) {
   return std::chrono::duration<double>(end - start).count();
 }
 
+// Waits until the players' page has loaded.
+bool PlayerPageLoaded(vintra::FlashPlayerPage& page) {
+  QEventLoop loop;
+  QObject::connect(&page, &vintra::FlashPlayerPage::playerPageLoaded, &loop, &QEventLoop::quit);
+  return RunUntil(loop, [&] { return page.IsPlayerPageLoaded(); });
+}
+
+// Waits until the players' page has compiled its player code, asking it one question at a time.
+bool PlayerCodeCompiled(vintra::FlashPlayerPage& page) {
+  QEventLoop loop;
+  const auto compiled = std::make_shared<bool>(false);
+  const auto ask = [&page, compiled, &loop] {
+    page.runJavaScript(QStringLiteral("vintraPlayerCode.compiled"),
+                       [compiled, loop = QPointer<QEventLoop>(&loop)](const QVariant& result) {
+                         *compiled = result.toBool();
+                         if (loop) loop->quit();
+                       });
+  };
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  limit.start(kWaitLimitMs);
+  while (!*compiled && limit.isActive()) {
+    ask();
+    loop.exec();
+    if (!*compiled) {
+      QTimer::singleShot(20, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+  }
+  return *compiled;
+}
+
 // --- ours -------------------------------------------------------------------------------------
 
 vintra::RufflePlayers& Players() {
@@ -93,13 +135,9 @@ void BM_PlayerControlFirstCall(benchmark::State& state) {
       if (!firstCall) firstCall = Clock::now();
       loop.quit();
     });
-    bool loaded = false;
-    QWebEnginePage* page = static_cast<vintra::RufflePlayerControl&>(*control).view()->page();
-    QObject::connect(page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
-      loaded = ok;
-      loop.quit();
-    });
-    if (!RunUntil(loop, [&] { return loaded; })) {
+    auto* page = static_cast<vintra::FlashPlayerPage*>(
+        static_cast<vintra::RufflePlayerControl&>(*control).view()->page());
+    if (!PlayerPageLoaded(*page)) {
       state.SkipWithError("the player page did not load");
       break;
     }
@@ -112,6 +150,39 @@ void BM_PlayerControlFirstCall(benchmark::State& state) {
     }
     state.SetIterationTime(SecondsSince(start, *firstCall));
   }
+}
+
+void BM_ReadyPlayerJoinFirstCall(benchmark::State& state) {
+  vintra::RufflePlayers& players = Players();
+  const QByteArray& movie = Movie();
+  players.KeepPlayerReady(true);
+  for (auto _ : state) {
+    vintra::FlashPlayerPage* ready = players.ReadyPage();
+    if (ready == nullptr || !PlayerCodeCompiled(*ready)) {
+      state.SkipWithError("no player was made ready");
+      break;
+    }
+    QWidget owner;
+    owner.resize(kPlayerBounds.size());
+    owner.show();
+    QEventLoop loop;
+    std::optional<Clock::time_point> firstCall;
+    const Clock::time_point start = Clock::now();
+    const std::unique_ptr<vintra::FlashPlayerControl> control = players.CreateControl(&owner);
+    control->SetBounds(kPlayerBounds);
+    control->SetAllowScriptAccess(QStringLiteral("always"));
+    control->SetOnFlashCall([&](const QString&) {
+      if (!firstCall) firstCall = Clock::now();
+      loop.quit();
+    });
+    control->LoadMovie(0, movie);
+    if (!RunUntil(loop, [&] { return firstCall.has_value(); })) {
+      state.SkipWithError("the movie never called its host");
+      break;
+    }
+    state.SetIterationTime(SecondsSince(start, *firstCall));
+  }
+  players.KeepPlayerReady(false);
 }
 
 // --- reference --------------------------------------------------------------------------------
@@ -256,6 +327,38 @@ void BM_BareRuffleViewFirstCallReference(benchmark::State& state) {
   }
 }
 
+void BM_ColdBareRufflePageFirstCallReference(benchmark::State& state) {
+  Reference& reference = TheReference();
+  for (auto _ : state) {
+    FirstCallReceiver receiver;
+    QWebChannel channel;
+    channel.registerObject(QStringLiteral("bench"), &receiver);
+    QEventLoop loop;
+    std::optional<Clock::time_point> firstCall;
+    receiver.onCall = [&] {
+      if (!firstCall) firstCall = Clock::now();
+      loop.quit();
+    };
+    const Clock::time_point start = Clock::now();
+    QWebEngineView view;
+    auto* page = new QWebEnginePage(reference.profile, &view);
+    page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    page->setWebChannel(&channel);
+    view.setPage(page);
+    view.resize(kPlayerBounds.size());
+    view.show();
+    QObject::connect(page, &QWebEnginePage::loadFinished, &loop, [&](bool ok) {
+      if (ok) page->runJavaScript(QString::fromLatin1(kStartPlayer));
+    });
+    view.load(reference.server.PageUrl());
+    if (!RunUntil(loop, [&] { return firstCall.has_value(); })) {
+      state.SkipWithError("the movie never called the reference page");
+      break;
+    }
+    state.SetIterationTime(SecondsSince(start, *firstCall));
+  }
+}
+
 // Each round loads a whole player (1-2 s), so a few single rounds, the best of them counted.
 BENCHMARK(BM_PlayerControlFirstCall)
     ->UseManualTime()
@@ -268,9 +371,23 @@ BENCHMARK(BM_BareRuffleViewFirstCallReference)
     ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
 
+BENCHMARK(BM_ReadyPlayerJoinFirstCall)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdBareRufflePageFirstCallReference)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+
 const vintra::bench::RatioPair kFirstCallRatio{"Flash player bytes to first call",
                                                "BM_PlayerControlFirstCall",
                                                "BM_BareRuffleViewFirstCallReference"};
+const vintra::bench::RatioPair kJoinRatio{"Join on a ready player to first call",
+                                          "BM_ReadyPlayerJoinFirstCall",
+                                          "BM_ColdBareRufflePageFirstCallReference", 2.0};
 
 }  // namespace
 

@@ -7,6 +7,9 @@
 //
 //   RATIO <name>: <x.xx> (our throughput / reference throughput; target >= 0.9)
 //
+// A pair may name its own target (a start twice as quick as the reference's is a target of 2),
+// and may compare a user counter that both benchmarks report instead of their time: the lowest
+// value each side reported counts, lower being better, and the line reads reference / ours.
 // Each side counts its best real time per iteration over all of its runs (use Repetitions() to
 // get several), which keeps a busy machine from skewing the figure. Both benchmarks of a pair
 // must do the same amount of work per iteration.
@@ -19,7 +22,8 @@
 namespace vintra::bench {
 
 struct RatioPair {
-  RatioPair(std::string name, std::string ours, std::string reference);
+  RatioPair(std::string name, std::string ours, std::string reference, double target = 0.9,
+            std::string counter = {});
 };
 
 }  // namespace vintra::bench

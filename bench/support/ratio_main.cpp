@@ -17,6 +17,8 @@ struct DeclaredPair {
   std::string name;
   std::string ours;
   std::string reference;
+  double target;
+  std::string counter;
 };
 
 std::vector<DeclaredPair>& DeclaredPairs() {
@@ -37,6 +39,9 @@ class BestTimeReporter : public benchmark::ConsoleReporter {
       const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
       if (run.run_type == Run::RT_Iteration) {
         Keep(bestSeconds_, run.run_name.function_name, seconds);
+        for (const auto& [counter, value] : run.counters) {
+          Keep(lowestCounters_, run.run_name.function_name + "/" + counter, value.value);
+        }
       } else if (run.aggregate_name == "median") {
         Keep(medianSeconds_, run.run_name.function_name, seconds);
       }
@@ -51,6 +56,11 @@ class BestTimeReporter : public benchmark::ConsoleReporter {
     return std::numeric_limits<double>::quiet_NaN();
   }
 
+  double LowestCounter(const std::string& function, const std::string& counter) const {
+    const auto entry = lowestCounters_.find(function + "/" + counter);
+    return entry != lowestCounters_.end() ? entry->second : std::numeric_limits<double>::quiet_NaN();
+  }
+
  private:
   static void Keep(std::map<std::string, double>& times, const std::string& function,
                    double seconds) {
@@ -60,27 +70,35 @@ class BestTimeReporter : public benchmark::ConsoleReporter {
 
   std::map<std::string, double> bestSeconds_;
   std::map<std::string, double> medianSeconds_;
+  std::map<std::string, double> lowestCounters_;
 };
 
 void PrintRatios(const BestTimeReporter& reporter) {
   for (const DeclaredPair& pair : DeclaredPairs()) {
-    const double ours = reporter.BestSeconds(pair.ours);
-    const double reference = reporter.BestSeconds(pair.reference);
+    const bool byCounter = !pair.counter.empty();
+    const double ours = byCounter ? reporter.LowestCounter(pair.ours, pair.counter)
+                                  : reporter.BestSeconds(pair.ours);
+    const double reference = byCounter ? reporter.LowestCounter(pair.reference, pair.counter)
+                                       : reporter.BestSeconds(pair.reference);
     if (!(ours > 0) || !(reference > 0)) {
       std::printf("RATIO %s: n/a (%s or %s did not run)\n", pair.name.c_str(), pair.ours.c_str(),
                   pair.reference.c_str());
       continue;
     }
-    std::printf("RATIO %s: %.2f (our throughput / reference throughput; target >= 0.9)\n",
-                pair.name.c_str(), reference / ours);
+    std::printf("RATIO %s: %.2f (%s; target >= %.2g)\n", pair.name.c_str(), reference / ours,
+                byCounter ? ("reference " + pair.counter + " / ours").c_str()
+                          : "our throughput / reference throughput",
+                pair.target);
   }
   std::fflush(stdout);
 }
 
 }  // namespace
 
-RatioPair::RatioPair(std::string name, std::string ours, std::string reference) {
-  DeclaredPairs().push_back({std::move(name), std::move(ours), std::move(reference)});
+RatioPair::RatioPair(std::string name, std::string ours, std::string reference, double target,
+                     std::string counter) {
+  DeclaredPairs().push_back(
+      {std::move(name), std::move(ours), std::move(reference), target, std::move(counter)});
 }
 
 }  // namespace vintra::bench

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QThread>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/startup_sequence.h"
 #include "automation/auto_controller.h"
@@ -104,9 +105,12 @@ void TMasterForm::OnAppException(const QObject* sender, const std::exception_ptr
 
 QWidget* TMasterForm::InformationOwnerWindow(BoxOwner owner) {
   if (owner == BoxOwner::MostFitting) return NoticeOwnerWindow();
-  // The launcher is one of this form's windows, whoever opened it.
-  auto* launcher = findChild<TToolMain*>(QString(), Qt::FindDirectChildrenOnly);
-  return launcher != nullptr ? static_cast<QWidget*>(launcher) : this;
+  // The launcher is one of this form's windows, whoever opened it, but not one still being
+  // prepared out of sight.
+  for (TToolMain* launcher : findChildren<TToolMain*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (launcher != preparedLauncher_) return launcher;
+  }
+  return this;
 }
 
 QWidget* TMasterForm::NoticeOwnerWindow() {
@@ -159,12 +163,21 @@ void TMasterForm::OnFormShow() {
                         [self] {
                           if (self) self->endProcess_(0);
                         }});
+  // The launcher is made out of sight while the exchange runs, so that its dashboard loads
+  // meanwhile; it shows only if the exchange lets the program go on.
+  PrepareLauncher();
+}
+
+void TMasterForm::PrepareLauncher() {
+  if (!preparedLauncher_ && !toolMain_) preparedLauncher_ = new TToolMain(profile_, *this);
 }
 
 void TMasterForm::OpenLauncher() {
-  // The launcher shows itself and loads the dashboard as it is made; unattended, it stays on
-  // screen while the account is played and closes when its game opens.
-  toolMain_ = new TToolMain(profile_, *this);
+  // Unattended, the launcher stays on screen while the account is played and closes when its
+  // game opens.
+  PrepareLauncher();
+  toolMain_ = std::exchange(preparedLauncher_, nullptr);
+  toolMain_->Open();
   if (StartedForAutomation()) {
     // The boss configurations are in place before the game window that sends them opens.
     TRemoteResourceManager::Instance().LoadBossConfig();

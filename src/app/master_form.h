@@ -50,7 +50,7 @@ class TMasterForm : public QWidget, public ChildWindowOwner {
   // launcher when it is showing, else this form.
   QWidget* NoticeOwnerWindow();
   // The window that owns an information box of that kind of owner: for the launcher, the
-  // launcher window while it exists, else this form.
+  // launcher window while it exists (once opened), else this form.
   QWidget* InformationOwnerWindow(BoxOwner owner);
 
   static void QuitEventLoop(int exitCode);
@@ -61,6 +61,8 @@ class TMasterForm : public QWidget, public ChildWindowOwner {
  private:
   // The start-up sequence, on the first show.
   void OnFormShow();
+  // Makes the launcher out of sight, unless it is made already.
+  void PrepareLauncher();
   void OpenLauncher();
 
   QWebEngineProfile* profile_;
@@ -68,6 +70,7 @@ class TMasterForm : public QWidget, public ChildWindowOwner {
   int formCount_ = 0;
   QString version_;
   bool shownOnce_ = false;
+  QPointer<TToolMain> preparedLauncher_;
   QPointer<TToolMain> toolMain_;
 };
 

@@ -88,7 +88,7 @@ void TAutoCloneExtension::run(Json accounts) {
     tell(AutoMessageScript(kRunInProgress));
     return;
   }
-  running_ = true;
+  setRunning(true);
   data_ = std::move(accounts);
   current_ = 0;
   failCount_ = 0;
@@ -98,7 +98,7 @@ void TAutoCloneExtension::run(Json accounts) {
 
 void TAutoCloneExtension::loadCookie() {
   if (current_ >= data_.size()) {
-    running_ = false;
+    setRunning(false);
     tell(AutoFinishedScript());
     messageBoxes().showInformation(QStringLiteral("Auto hoàn tất"), windows_.LauncherCaption(),
                                    BoxOwner::Launcher);
@@ -182,7 +182,7 @@ void TAutoCloneExtension::stopByPlayer() {
   awaitedGame_ = 0;
   tell(AutoMessageScript(kStoppedByPlayer.arg(username_)));
   tellResult(false);
-  running_ = false;
+  setRunning(false);
   tell(AutoFinishedScript());
 }
 
@@ -230,5 +230,10 @@ void TAutoCloneExtension::nextAccount() {
 }
 
 void TAutoCloneExtension::tell(const QString& script) { windows_.RunLauncherScript(script); }
+
+void TAutoCloneExtension::setRunning(bool running) {
+  running_ = running;
+  windows_.CloneRunGoing(running);
+}
 
 }  // namespace vintra

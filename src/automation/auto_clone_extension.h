@@ -57,6 +57,7 @@ class TAutoCloneExtension {
   // Goes on with the next account, which gets the whole failure budget.
   void nextAccount();
   void tell(const QString& script);
+  void setRunning(bool running);
 
   AutoPlayWindows& windows_;
   const std::chrono::milliseconds resultWait_;

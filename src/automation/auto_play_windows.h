@@ -43,6 +43,9 @@ class AutoPlayWindows {
   // and it goes away; then runs `closed`. A window that is asking its player something (its close
   // question, say) is left alone until the answer, and `closed` waits with it.
   virtual void CloseAutoGame(AutoGameNumber game, std::function<void()> closed) = 0;
+  // A clone run started (true) or ended (false): while it goes on, its game windows follow each
+  // other, so the windows may prepare the next one.
+  virtual void CloneRunGoing(bool going) = 0;
 };
 
 }  // namespace vintra

@@ -61,6 +61,10 @@ class FlashPlayers {
   virtual void SetPlayerCode(const QString& folder) = 0;
   // A new player owned by `owner`, the window it is shown in, and deleted with the control.
   virtual std::unique_ptr<FlashPlayerControl> CreateControl(QObject* owner) = 0;
+  // Whether a game window is about to open: players that can prepare one in advance (its page and
+  // player code) keep one ready while `ready` holds, so the next control only loads its movie,
+  // and give it back when it no longer does. Players that cannot prepare ignore it.
+  virtual void KeepPlayerReady(bool ready) { static_cast<void>(ready); }
 };
 
 // The players the process uses. Until some are installed, controls play nothing and only log.

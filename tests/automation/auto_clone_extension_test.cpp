@@ -111,6 +111,8 @@ TEST_F(AutoCloneExtensionTest, AccountsPlayInTurnWithRetriesWithinEachAccountsBu
       Progress("next", "5", 2), Game("next", "5"), Result("next", "5", true), Close(9),
       kFinished};
   EXPECT_EQ(windows_.calls(), expected);
+  // The windows heard that the run went on from its start to its end, and only that.
+  EXPECT_EQ(windows_.runGoing(), (std::vector<bool>{true, false}));
   EXPECT_EQ(autoRunning.load(), 0);
   EXPECT_EQ(boxes_->texts(), QStringList{"Auto hoàn tất"});
 }
@@ -206,6 +208,7 @@ TEST_F(AutoCloneExtensionTest, AGameClosedBeforeItsResultEndsTheRun) {
                          Message("a: cửa sổ game đã bị đóng trước khi có kết quả, đã dừng chạy "
                                  "tự động."),
                          Result("a", "1", false), kFinished}));
+  EXPECT_EQ(windows_.runGoing(), (std::vector<bool>{true, false}));
   EXPECT_TRUE(boxes_->shown().empty());
 
   start(QStringLiteral(R"([{"username":"b","server":"1"}])"));

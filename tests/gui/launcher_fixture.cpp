@@ -22,6 +22,7 @@ LauncherFixture::~LauncherFixture() {
 
 TToolMain& LauncherFixture::openLauncher() {
   launcher_ = new TToolMain(profile_.get(), *master_);
+  launcher_->Open();
   return *launcher_;
 }
 

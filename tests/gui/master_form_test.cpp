@@ -11,6 +11,7 @@
 #include "base/messages.h"
 #include "base/threads.h"
 #include "gui/launcher_fixture.h"
+#include "gui/page_script.h"
 #include "remote/remote_resource_manager.h"
 #include "service/running_service.h"
 #include "support/logged_entries.h"
@@ -92,10 +93,14 @@ TEST_F(MasterFormTest, StartUpAgainstTheServiceOpensTheLauncherAndHidesTheSplash
   EXPECT_TRUE(boxes_->shown().empty());
   EXPECT_TRUE(exitCodes_.empty());
 
-  // The dashboard is asked for once per opening.
+  // The dashboard, loaded while the exchange ran, got its state scripts once the launcher opened
+  // with the exchange's session: its account list came (an empty one).
   QWebEnginePage* page = launcher->MainBrowser()->page();
   ASSERT_TRUE(ProcessEventsUntil(
       [&] { return page->url().path() == "/clientui/hybrid/index.html" && !page->isLoading(); }));
+  EXPECT_TRUE(WaitForScriptValue(
+      page, "document.body.innerText.includes('Đã lưu 0 trên tối đa')", true));
+  // The dashboard is asked for once per opening.
   ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(300));  // a late second load
   launcher->hide();
   service.stop();

@@ -16,6 +16,7 @@ namespace vintra {
 //   "ShowLauncher()", "OpenAutoGame(autoout) Player01@10 key K auto 1" (prefix, ZingUsername,
 //   ZingServerId, ZingGameKey, autoRunning; "OpenAutoGame() ..." without a prefix),
 //   "CloseAutoGame(1)" (the window's number), "script: logResult(\"a\", \"1\", true);".
+// What a clone run says of itself (CloneRunGoing) is kept apart, in runGoing().
 class RecordingAutoPlayWindows : public AutoPlayWindows {
  public:
   void ShowLauncher() override { calls_.append(QStringLiteral("ShowLauncher()")); }
@@ -41,6 +42,7 @@ class RecordingAutoPlayWindows : public AutoPlayWindows {
     }
     closed();
   }
+  void CloneRunGoing(bool going) override { runGoing_.push_back(going); }
 
   const QStringList& calls() const { return calls_; }
   // The scripts run in the launcher's page, in order.
@@ -53,10 +55,13 @@ class RecordingAutoPlayWindows : public AutoPlayWindows {
   }
   // The handlers of the game windows opened so far, in order.
   const std::vector<AutoResultHandlers>& games() const { return games_; }
+  // Each CloneRunGoing told, in order.
+  const std::vector<bool>& runGoing() const { return runGoing_; }
 
  private:
   QStringList calls_;
   std::vector<AutoResultHandlers> games_;
+  std::vector<bool> runGoing_;
 };
 
 }  // namespace vintra

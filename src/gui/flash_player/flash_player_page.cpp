@@ -38,11 +38,21 @@ FlashPlayerPage::FlashPlayerPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent) {
   // A script's pop-up needs the user's click, as in a browser.
   settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+  settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
   connect(this, &QWebEnginePage::newWindowRequested, this, &FlashPlayerPage::openPopup);
+  connect(this, &QWebEnginePage::loadFinished, this, &FlashPlayerPage::onLoadFinished);
   auto* channel = new QWebChannel(this);
   channel->registerObject(QStringLiteral("flashHost"), new FlashHostObject(*this, channel));
   setWebChannel(channel);
   TrustPinnedCertificates(this);
+  load(FlashPlayerScheme::PageUrl());
+}
+
+void FlashPlayerPage::onLoadFinished(bool ok) {
+  if (!ok || playerPageLoaded_ || url() != FlashPlayerScheme::PageUrl()) return;
+  playerPageLoaded_ = true;
+  Q_EMIT playerPageLoaded();
 }
 
 void FlashPlayerPage::TakeCall(const QString& name, const QJsonArray& arguments) {

@@ -37,20 +37,22 @@
   // The movie's web requests: native code makes them under the Flash Player's rules for a game
   // movie, so they need neither CORS headers nor the page's origin. Each goes to the player's own
   // request server on 127.0.0.1 (MovieRequestServer): a line of JSON describing it, then its body.
-  // The real answer's head comes back in a header, its body as the body, and reaches the movie as
-  // a streaming Response with the real status, headers, final address and redirect flag.
+  // The real answer's head comes back in a header and its body as the body. The movie gets the
+  // carried answer itself, its status, headers, final address and redirect flag made the real
+  // ones: its body then streams from the browser's own network, where a Response wrapped around
+  // it would be read chunk by chunk through script.
   const network = {
     address: null,
 
     async fetch(request) {
       const body = request.method === "GET" || request.method === "HEAD"
-        ? new ArrayBuffer(0) : await request.arrayBuffer();
+        ? null : new Uint8Array(await request.arrayBuffer());
       if (!this.address) throw new TypeError("The player has no network: " + request.url);
       const described = JSON.stringify({ method: request.method, url: request.url, headers: [...request.headers] });
       let carried;
       try {
         carried = await browserFetch(this.address, {
-          method: "POST", body: new Blob([described, "\n", body]), cache: "no-store",
+          method: "POST", body: posted(described, body), cache: "no-store",
         });
       } catch (error) {
         throw new TypeError("The player's network failed: " + request.url);
@@ -68,13 +70,29 @@
       for (const [name, value] of head.headers) {
         try { headers.append(name, value); } catch (ignored) { /* a header a page may not set */ }
       }
-      const nullBody = [204, 205, 304].includes(head.status);
-      const made = new Response(nullBody ? null : carried.body, { status: head.status, headers });
-      Object.defineProperty(made, "url", { value: head.url });
-      Object.defineProperty(made, "redirected", { value: head.redirected });
-      return made;
+      const real = {
+        status: { value: head.status },
+        ok: { value: head.status <= 299 },
+        statusText: { value: "" },
+        headers: { value: headers },
+        url: { value: head.url },
+        redirected: { value: head.redirected },
+      };
+      if ([204, 205, 304].includes(head.status)) real.body = { value: null };
+      return Object.defineProperties(carried, real);
     },
   };
+
+  // What the request server reads: the line describing the request, then its body. Bytes rather
+  // than a Blob, which the browser would first store and then read back.
+  function posted(described, body) {
+    const line = new TextEncoder().encode(described + "\n");
+    if (!body) return line;
+    const whole = new Uint8Array(line.length + body.length);
+    whole.set(line);
+    whole.set(body, line.length);
+    return whole;
+  }
 
   window.fetch = (resource, init) => {
     const url = new URL(resource instanceof Request ? resource.url : String(resource), location.href);

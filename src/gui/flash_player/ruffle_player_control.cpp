@@ -1,7 +1,6 @@
 #include "gui/flash_player/ruffle_player_control.h"
 
 #include <QJsonDocument>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWidget>
 #include <utility>
@@ -14,6 +13,7 @@
 #include "gui/flash_player/flash_player_page.h"
 #include "gui/flash_player/flash_player_scheme.h"
 #include "gui/flash_player/movie_network.h"
+#include "gui/flash_player/playing_while_minimised.h"
 
 namespace vintra {
 namespace {
@@ -39,23 +39,25 @@ QWidget* OwnerWidget(QObject* owner) {
 
 }  // namespace
 
-RufflePlayerControl::RufflePlayerControl(QWebEngineProfile* profile, FlashPlayerScheme& scheme,
+RufflePlayerControl::RufflePlayerControl(std::unique_ptr<FlashPlayerPage> page,
+                                         FlashPlayerScheme& scheme,
                                          const QStringList& hostFunctions, QObject* owner)
-    : scheme_(scheme), view_(new QWebEngineView(OwnerWidget(owner))) {
-  page_ = new FlashPlayerPage(profile, view_);
-  page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-  page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    : scheme_(scheme), view_(new QWebEngineView(OwnerWidget(owner))), page_(page.release()) {
+  page_->setParent(view_);
+  KeepPlayingWhileMinimised(*view_);
   // Only the player's own right-click menu shows, never the browser's.
   view_->setContextMenuPolicy(Qt::NoContextMenu);
   view_->setPage(page_);
   QObject::connect(page_, &FlashPlayerPage::flashCall, view_, [this](const QString& request) {
     if (onFlashCall_) onFlashCall_(request);
   });
-  QObject::connect(page_, &QWebEnginePage::loadFinished, view_,
-                   [this](bool ok) { OnPageLoaded(ok); });
   const QJsonValue names = QJsonArray::fromStringList(hostFunctions);
   RunOnPage(Call(QStringLiteral("exposeHostFunctions"), {names}));
-  view_->load(FlashPlayerScheme::PageUrl());
+  if (page_->IsPlayerPageLoaded()) {
+    OnPageLoaded();
+  } else {
+    QObject::connect(page_, &FlashPlayerPage::playerPageLoaded, view_, [this] { OnPageLoaded(); });
+  }
   view_->show();
 }
 
@@ -65,8 +67,7 @@ RufflePlayerControl::~RufflePlayerControl() {
   network_.reset();
 }
 
-void RufflePlayerControl::OnPageLoaded(bool ok) {
-  if (!ok || pageLoaded_ || page_->url() != FlashPlayerScheme::PageUrl()) return;
+void RufflePlayerControl::OnPageLoaded() {
   pageLoaded_ = true;
   RunWaitingScripts();
 }

@@ -9,8 +9,6 @@
 #include "gui/flash_player/ruffle_load_options.h"
 #include "ports/flash_player.h"
 
-class QWebEngineProfile;
-
 namespace vintra {
 
 class FlashPlayerScheme;
@@ -26,8 +24,9 @@ class MovieNetwork;
 // plays goes to that movie as well, through the player's own right-click menu (see the page).
 class RufflePlayerControl final : public FlashPlayerControl {
  public:
-  // `hostFunctions` are the names movies may call; `owner` must be a widget.
-  RufflePlayerControl(QWebEngineProfile* profile, FlashPlayerScheme& scheme,
+  // Shows `page` (a players' page, loaded or loading, taken over) in a view placed in `owner`,
+  // which must be a widget. `hostFunctions` are the names movies may call.
+  RufflePlayerControl(std::unique_ptr<FlashPlayerPage> page, FlashPlayerScheme& scheme,
                       const QStringList& hostFunctions, QObject* owner);
   ~RufflePlayerControl() override;
 
@@ -50,7 +49,7 @@ class RufflePlayerControl final : public FlashPlayerControl {
 
  private:
   void RunOnPage(const QString& script);
-  void OnPageLoaded(bool ok);
+  void OnPageLoaded();
   void RunWaitingScripts();
 
   FlashPlayerScheme& scheme_;

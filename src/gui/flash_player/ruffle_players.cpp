@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/settings.h"
+#include "gui/flash_player/flash_player_page.h"
 #include "gui/flash_player/flash_player_scheme.h"
 #include "gui/flash_player/ruffle_player_control.h"
 
@@ -24,7 +25,31 @@ void RufflePlayers::SetPlayerCode(const QString& folder) {
 
 std::unique_ptr<FlashPlayerControl> RufflePlayers::CreateControl(QObject* owner) {
   if (scheme_ == nullptr) throw PlayerError(QStringLiteral("The Flash player code is not set"));
-  return std::make_unique<RufflePlayerControl>(profile_.get(), *scheme_, hostFunctions_, owner);
+  std::unique_ptr<FlashPlayerPage> page =
+      readyPage_ ? std::move(readyPage_) : std::make_unique<FlashPlayerPage>(profile_.get(), nullptr);
+  starting_ = page.get();
+  const auto started = [this, page = page.get()] {
+    if (starting_ == page) starting_ = nullptr;
+    PrepareWhenDue();
+  };
+  QObject::connect(page.get(), &FlashPlayerPage::flashCall, page.get(), started,
+                   Qt::SingleShotConnection);
+  QObject::connect(page.get(), &QObject::destroyed, started);
+  return std::make_unique<RufflePlayerControl>(std::move(page), *scheme_, hostFunctions_, owner);
+}
+
+void RufflePlayers::KeepPlayerReady(bool ready) {
+  readyWanted_ = ready;
+  if (!ready) {
+    readyPage_.reset();
+    return;
+  }
+  PrepareWhenDue();
+}
+
+void RufflePlayers::PrepareWhenDue() {
+  if (!readyWanted_ || readyPage_ || starting_ || scheme_ == nullptr) return;
+  readyPage_ = std::make_unique<FlashPlayerPage>(profile_.get(), nullptr);
 }
 
 QString PlayerCodeFolder() {

@@ -24,6 +24,7 @@
 #include "login/login_values.h"
 #include "login/publisher_config.h"
 #include "page_globals/launcher_script_table.h"
+#include "ports/flash_player.h"
 #include "ports/message_box.h"
 #include "remote/remote_resource_manager.h"
 #include "storage/resource_manager.h"
@@ -37,25 +38,37 @@ TToolMain::TToolMain(QWebEngineProfile* profile, ChildWindowOwner& owner)
                       Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint),
       owner_(owner),
       browser_(new QWebEngineView(this)),
-      page_(new LauncherWebPage(profile, browser_)) {
+      page_(new LauncherWebPage(profile, browser_)),
+      readyPlayer_([](bool wanted) { flashPlayers().KeepPlayerReady(wanted); }) {
   setWindowTitle(QStringLiteral("Vintra 2022"));
   browser_->setPage(page_);
   browser_->setContextMenuPolicy(Qt::NoContextMenu);
+  attachScriptBridge();
+  connect(page_, &LauncherWebPage::serviceLoadedWithStatus200, this, [this] {
+    if (stateScripts_.PageLoaded()) runStateScripts();
+  });
+  // The dashboard loads first: the browser engine works on it while the window is built.
+  LoadDashboard();
+
   browser_->setFixedSize(AllowedLauncherSize(kLauncherClientSize));
   setCentralWidget(new LauncherView(browser_));
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   buildMenu();
-  attachScriptBridge();
-  connect(page_, &LauncherWebPage::serviceLoadedWithStatus200, this, &TToolMain::runStateScripts);
-
   adjustSize();
   CentreOnFirstScreen(*this);
-  show();
-  LoadDashboard();
 }
 
-// The page and its view go before the bridge they call through.
-TToolMain::~TToolMain() { delete browser_; }
+void TToolMain::Open() {
+  show();
+  if (stateScripts_.Opened()) runStateScripts();
+}
+
+// The page and its view go before the bridge they call through. No game window opens from a
+// launcher that is gone.
+TToolMain::~TToolMain() {
+  delete browser_;
+  if (readyPlayer_.Wanted()) flashPlayers().KeepPlayerReady(false);
+}
 
 void TToolMain::attachScriptBridge() {
   bridge_ = std::make_unique<ScriptBridge>(
@@ -161,8 +174,11 @@ void TToolMain::CloseAutoGame(AutoGameNumber number, std::function<void()> close
   closed();
 }
 
+void TToolMain::CloneRunGoing(bool going) { readyPlayer_.CloneRunGoing(going); }
+
 void TToolMain::loadPage(const PageRequest& request) {
   state_ = request.state;
+  readyPlayer_.PageShown(request.state);
   ++pageNumber_;
   if (request.captionTiming == PageRequest::Caption::BeforeLoadRequest) {
     setWindowTitle(request.caption);
@@ -183,6 +199,12 @@ void TToolMain::runStateScripts() {
 void TToolMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!event->spontaneous()) owner_.OnChildCreate();
+  readyPlayer_.LauncherShown(true);
+}
+
+void TToolMain::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  readyPlayer_.LauncherShown(false);
 }
 
 // Closing the launcher when it is already closed (hidden), as a second game opening does, is not

@@ -14,6 +14,8 @@
 #include "launcher/login_zing_extension.h"
 #include "launcher/main_extension.h"
 #include "launcher/page_requests.h"
+#include "launcher/ready_player_plan.h"
+#include "launcher/state_scripts_gate.h"
 
 class QWebEngineProfile;
 class QWebEngineView;
@@ -35,10 +37,14 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
   Q_OBJECT
 
  public:
-  // Centres the window on the first monitor, shows it and loads the dashboard. The window is a
-  // child of `owner`, which outlives it; `profile` must outlive it too.
+  // Centres the window on the first monitor and loads the dashboard, out of sight until Open().
+  // The window is a child of `owner`, which outlives it; `profile` must outlive it too.
   TToolMain(QWebEngineProfile* profile, ChildWindowOwner& owner);
   ~TToolMain() override;
+
+  // Shows the launcher once the start-up exchange has brought the session: only then do the
+  // pages' state scripts run, those of a page that loaded meanwhile first.
+  void Open();
 
   TMainState State() const override { return state_.load(); }
   std::uint64_t PageNumber() const override { return pageNumber_.load(); }
@@ -60,11 +66,13 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
                               const std::optional<QString>& captionPrefix) override;
   // The closed window is deleted, so that a long run does not keep every game window it played.
   void CloseAutoGame(AutoGameNumber game, std::function<void()> closed) override;
+  void CloneRunGoing(bool going) override;
 
   QWebEngineView* MainBrowser() const { return browser_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -82,6 +90,9 @@ class TToolMain : public QMainWindow, public LauncherPages, public AutoPlayWindo
   LauncherWebPage* page_;
   std::atomic<TMainState> state_{TMainState::Main};
   std::atomic<std::uint64_t> pageNumber_{0};
+  // When a game window is about to open, the Flash players keep a player ready for it.
+  ReadyPlayerPlan readyPlayer_;
+  StateScriptsGate stateScripts_;
   TMainExtension mainApp_{*this};
   TLoginZingExtension loginZingApp_{*this};
   TGameServerExtension serverApp_{*this};
