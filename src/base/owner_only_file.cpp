@@ -1,15 +1,38 @@
 #include "base/owner_only_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
+#include <cstring>
 
 #include "base/error.h"
+#include "base/write_in_progress.h"
 
 namespace vintra {
+
+namespace {
+
+// The end of the name of a file being written beside the file it replaces.
+constexpr QLatin1String kWriteSuffix(".tmp");
+
+// A folder held open for as long as the object lives; a descriptor below 0 when it cannot be.
+struct OpenFolder {
+  explicit OpenFolder(const QString& path)
+      : descriptor(
+            ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+  OpenFolder(const OpenFolder&) = delete;
+  OpenFolder& operator=(const OpenFolder&) = delete;
+  ~OpenFolder() {
+    if (descriptor >= 0) ::close(descriptor);
+  }
+  const int descriptor;
+};
+
+}  // namespace
 
 bool MakeOwnerOnlyFolder(const QString& folder) {
   const QString path = QDir::cleanPath(QDir(folder).absolutePath());
@@ -25,16 +48,32 @@ bool MakeOwnerOnlyFolder(const QString& folder) {
 }
 
 void ReplaceOwnerOnlyFile(const QString& path, const QByteArray& content) {
-  const QString folder = QFileInfo(path).absolutePath();
-  if (!MakeOwnerOnlyFolder(folder)) {
-    throw FileError(QStringLiteral("Cannot create the folder %1").arg(folder));
+  const QFileInfo target(path);
+  const QString folderPath = target.absolutePath();
+  if (!MakeOwnerOnlyFolder(folderPath)) {
+    throw FileError(QStringLiteral("Cannot create the folder %1").arg(folderPath));
   }
-  // The temporary file starts with the umask's rights, or the replaced file's; it is narrowed
-  // while still empty.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly) ||
-      file.write(content) != content.size() || !file.commit()) {
-    throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+  const OpenFolder folder(folderPath);
+  if (folder.descriptor < 0) {
+    throw FileError(QStringLiteral("Cannot write %1: %2")
+                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+  }
+  // A write that a killed run left behind is removed first, so that they never pile up.
+  RemoveAbandonedWrites(folder.descriptor, target.fileName(), kWriteSuffix);
+  const WriteInProgress started =
+      StartWriteBeside(folder.descriptor, target.fileName(), kWriteSuffix);
+  const QByteArray startedName = QFile::encodeName(started.name);
+  QFile file;
+  file.open(started.descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+  // Renamed while still open and locked, so that no other run takes it for abandoned.
+  if (file.write(content) != content.size() || !file.flush() || ::fsync(started.descriptor) != 0 ||
+      ::renameat(folder.descriptor, startedName.constData(), folder.descriptor,
+                 QFile::encodeName(target.fileName()).constData()) != 0) {
+    const QString reason = file.error() != QFileDevice::NoError
+                               ? file.errorString()
+                               : QString::fromLocal8Bit(std::strerror(errno));
+    ::unlinkat(folder.descriptor, startedName.constData(), 0);
+    throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
   }
 }
 

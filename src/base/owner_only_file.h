@@ -18,10 +18,10 @@ inline constexpr QFileDevice::Permissions kOwnerOnly =
 bool MakeOwnerOnlyFolder(const QString& folder);
 
 // Replaces the file with the bytes, owner-only, making its folder owner-only (MakeOwnerOnlyFolder).
-// The bytes go to a temporary file in the same folder, made owner-only before anything is written
-// to it, which is renamed over the target only once it is complete: whatever happens meanwhile, the
-// target is the old file or the new one, never a cut one. A folder or file that cannot be written
-// raises FileError.
+// The bytes go to a temporary file in the same folder, owner-only from the start, which is renamed
+// over the target only once it is complete: whatever happens meanwhile, the target is the old file
+// or the new one, never a cut one. A temporary file that a killed run left is removed by the next
+// write (write_in_progress.h). A folder or file that cannot be written raises FileError.
 void ReplaceOwnerOnlyFile(const QString& path, const QByteArray& content);
 
 // Opens the file for appending, creating it owner-only when missing and taking every other right

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "base/process_settings.h"
@@ -48,7 +49,7 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
 }  // namespace
 
 long DownloadToFile(const QString& url, QIODevice& sink, const DownloadProgress& progress,
-                    std::chrono::seconds noDataLimit) {
+                    std::chrono::milliseconds noDataLimit) {
   const CurlEasyHandle handle = NewCurlHandle();
   if (!handle) throw DownloadError(QStringLiteral("libcurl could not create a transfer"));
   CURL* const curl = handle.get();
@@ -60,7 +61,10 @@ long DownloadToFile(const QString& url, QIODevice& sink, const DownloadProgress&
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(noDataLimit.count()));
+  // libcurl counts this limit in whole seconds.
+  const auto noDataSeconds = std::max(std::chrono::ceil<std::chrono::seconds>(noDataLimit).count(),
+                                      std::chrono::seconds::rep{1});
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(noDataSeconds));
   // The process's user agent: the start-up answer may have replaced the setting's.
   curl_easy_setopt(curl, CURLOPT_USERAGENT, HttpUserAgent().toUtf8().constData());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);

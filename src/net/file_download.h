@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/error.h"
+#include "net/read_timeout.h"
 
 namespace vintra {
 
@@ -19,9 +20,6 @@ class DownloadError : public Error {
 // Bytes of the body received so far, and the length the server announced (-1 when it did not).
 using DownloadProgress = std::function<void(qint64 received, qint64 expected)>;
 
-// How long a download may go without receiving a single byte before it is given up.
-inline constexpr std::chrono::seconds kDownloadNoDataLimit{30};
-
 // GETs the address with the program's user agent and certificate checks (tls_trust.h), follows
 // redirects to https addresses only (a plain http address or another redirect raises
 // DownloadError), and writes the answer body into the sink as it arrives, reporting progress after
@@ -30,6 +28,6 @@ inline constexpr std::chrono::seconds kDownloadNoDataLimit{30};
 // whatever arrived before. An exception from the progress callback ends the transfer and is
 // raised again.
 long DownloadToFile(const QString& url, QIODevice& sink, const DownloadProgress& progress,
-                    std::chrono::seconds noDataLimit = kDownloadNoDataLimit);
+                    std::chrono::milliseconds noDataLimit = ConfiguredReadTimeout());
 
 }  // namespace vintra

@@ -9,6 +9,7 @@
 #include "base/settings.h"
 #include "net/cookie_jar.h"
 #include "net/http_transfer.h"
+#include "net/read_timeout.h"
 #include "net/redirect_hop.h"
 #include "net/request_headers.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 // A redirect loop must end; fifteen steps is more than any real chain needs.
 constexpr long kMaxRedirects = 15;
-constexpr std::chrono::milliseconds kDefaultReadTimeout{30000};
 
 const char* TypeNameOf(TransportFailure failure) {
   switch (failure) {
@@ -34,11 +34,6 @@ const char* TypeNameOf(TransportFailure failure) {
   return "TransferError";
 }
 
-std::chrono::milliseconds ConfiguredReadTimeout() {
-  bool valid = false;
-  const int ms = Settings::instance().text(QStringLiteral("http.readTimeoutMs")).toInt(&valid);
-  return valid && ms > 0 ? std::chrono::milliseconds(ms) : kDefaultReadTimeout;
-}
 
 // A text content type that names no charset goes out naming ISO-8859-1, HTTP's default for text.
 QString WithDefaultCharset(const QString& contentType) {

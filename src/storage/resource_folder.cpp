@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "base/error.h"
+#include "base/write_in_progress.h"
 #include "codec/md5.h"
 
 namespace vintra {
@@ -50,10 +50,8 @@ ResourceFolder& ResourceFolder::operator=(ResourceFolder&& other) noexcept {
 }
 
 ResourceFolder::~ResourceFolder() {
-  if (download_) {
-    download_->close();
-    ::unlinkat(folder_, NativeName(downloadName_).constData(), 0);
-  }
+  // Removed while still open and locked, so no other run takes it for a left-over meanwhile.
+  if (download_) ::unlinkat(folder_, NativeName(downloadName_).constData(), 0);
   if (folder_ >= 0) ::close(folder_);
 }
 
@@ -100,24 +98,22 @@ QString ResourceFolder::md5() const {
 }
 
 QFile& ResourceFolder::createDownload() {
-  const QString name =
-      fileName_ + QStringLiteral(".%1.download")
-                      .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
-  const int file = ::openat(folder_, NativeName(name).constData(),
-                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (file < 0) {
-    throw FileError(QStringLiteral("Cannot create a file beside \"%1\": %2")
-                        .arg(fileName_, QString::fromLocal8Bit(std::strerror(errno))));
-  }
+  const QString suffix = QStringLiteral(".download");
+  RemoveAbandonedWrites(folder_, fileName_, suffix);
+  const WriteInProgress started = StartWriteBeside(folder_, fileName_, suffix);
   download_ = std::make_unique<QFile>();
-  downloadName_ = name;
-  download_->open(file, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle);
+  downloadName_ = started.name;
+  download_->open(started.descriptor, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle);
   return *download_;
 }
 
 void ResourceFolder::install() {
   if (!download_) throw FileError(QStringLiteral("Nothing was downloaded for %1").arg(fileName_));
-  download_->close();
+  // Renamed while still open and locked, so no other run takes it for a left-over meanwhile.
+  if (!download_->flush()) {
+    throw FileError(QStringLiteral("Cannot write the download of %1: %2")
+                        .arg(fileName_, download_->errorString()));
+  }
   if (::renameat(folder_, NativeName(downloadName_).constData(), folder_,
                  NativeName(fileName_).constData()) != 0) {
     throw FileError(QStringLiteral("Cannot install %1: %2")

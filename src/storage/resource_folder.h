@@ -33,8 +33,9 @@ class ResourceFolder {
   QString md5() const;
 
   // A new empty owner-only file beside the resource file, open for reading and writing, to
-  // download into; it is removed when the folder is closed unless install() took it. Raises
-  // FileError when it cannot be made.
+  // download into; it is removed when the folder is closed unless install() took it. Downloads of
+  // the file that a killed run left behind are removed first, never one that a running Vintra is
+  // still writing. Raises FileError when it cannot be made.
   QFile& createDownload();
   // Replaces the resource file with the download in one rename. Raises FileError when that fails.
   void install();

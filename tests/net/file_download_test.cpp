@@ -29,7 +29,7 @@ class FileDownloadTest : public testing::Test {
  protected:
   FileDownloadTest() { sink_.open(QIODevice::WriteOnly); }
 
-  long download(const std::string& path, std::chrono::seconds noDataLimit = kDownloadNoDataLimit) {
+  long download(const std::string& path, std::chrono::milliseconds noDataLimit = ConfiguredReadTimeout()) {
     return DownloadToFile(
         server_.url(path), sink_,
         [this](qint64 received, qint64 expected) {

@@ -2,9 +2,9 @@
 
 #include "base/log.h"
 #include "base/process_settings.h"
-#include "base/settings.h"
 #include "gui/flash_player/movie_request_server.h"
 #include "gui/flash_player/movie_socket_bridge.h"
+#include "net/read_timeout.h"
 
 namespace vintra {
 
@@ -14,9 +14,8 @@ constexpr qint64 kLargestAnswer = 256LL * 1024 * 1024;
 constexpr int kConfigWaitMs = 10000;
 
 std::unique_ptr<StreamFetcher> NewFetcher() {
-  const auto readTimeout = std::chrono::milliseconds(
-      Settings::instance().text(QStringLiteral("http.readTimeoutMs")).toLongLong());
-  return std::make_unique<StreamFetcher>(ZingUserAgent().toUtf8(), kLargestAnswer, readTimeout);
+  return std::make_unique<StreamFetcher>(ZingUserAgent().toUtf8(), kLargestAnswer,
+                                         ConfiguredReadTimeout());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "base/log.h"
 #include "base/settings.h"
+#include "gui/game_window/screenshot_file.h"
 #include "ports/os_services.h"
 
 namespace vintra {
@@ -84,7 +85,7 @@ GameScreenshot TakeGameScreenshot(QWidget& window, const QDateTime& localTime) {
   const QString path = osServices().documentsFolder() + QStringLiteral("/Vintra/") +
                        GameScreenshotFileName(localTime);
   const QImage picture = GameScreenshotPicture(window);
-  if (picture.isNull() || !picture.save(path, "PNG")) {
+  if (picture.isNull() || !SaveScreenshotFile(picture, path)) {
     VtLog(QStringLiteral("Screenshot not saved: ") + QDir::toNativeSeparators(path));
     return {false, path};
   }
