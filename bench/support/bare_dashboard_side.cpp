@@ -1,18 +1,18 @@
 // The reference of the launcher's start: a bare browser view that shows the dashboard page, the
 // way a browser would, and then calls the page's onloaded function as the launcher's state script
 // does, so that the page asks the service for its account list. The view trusts the service's
-// certificate by its SHA-256 fingerprint only. Arguments: the dashboard's address, the service's
-// address and the certificate's fingerprint in hex. The platform is the environment's
-// (QT_QPA_PLATFORM; offscreen when unset).
+// certificate by its SHA-256 fingerprint only, as the launcher does. Arguments: the dashboard's
+// address, the service's origin and the certificate's fingerprint in hex. The platform is the
+// environment's (QT_QPA_PLATFORM; offscreen when unset).
 #include <QApplication>
-#include <QCryptographicHash>
-#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <cstdio>
 
 #include "gui/browser/browser_engine_output.h"
+#include "gui/browser/browser_profile.h"
 #include "launcher/launcher_size.h"
+#include "net/tls_trust.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -26,23 +26,13 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const QUrl dashboard(QString::fromLocal8Bit(argv[1]));
   const QString service = QString::fromLocal8Bit(argv[2]);
-  const QByteArray pinned = QByteArray(argv[3]).toLower();
+  const QString pinned = QString::fromLatin1(argv[3]);
 
   QWebEngineView view;
   QWebEnginePage* page = view.page();
-  QObject::connect(page, &QWebEnginePage::certificateError, page,
-                   [pinned](QWebEngineCertificateError error) {
-                     const QList<QSslCertificate> chain = error.certificateChain();
-                     const bool trusted =
-                         !chain.isEmpty() &&
-                         QCryptographicHash::hash(chain.first().toDer(), QCryptographicHash::Sha256)
-                                 .toHex() == pinned;
-                     if (trusted) {
-                       error.acceptCertificate();
-                     } else {
-                       error.rejectCertificate();
-                     }
-                   });
+  // The service's certificate is trusted as the launcher trusts it: by its pin, and nothing else.
+  vintra::TlsTrust::pin(service, pinned);
+  vintra::TrustPinnedCertificates(page);
   const QString onloaded =
       QStringLiteral("onloaded('bench', 'Vintra', '', 10, '%1');").arg(service);
   QObject::connect(page, &QWebEnginePage::loadFinished, page, [page, onloaded](bool ok) {
