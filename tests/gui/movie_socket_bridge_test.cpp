@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QWebSocket>
 
 #include "support/flash_game_server.h"
+#include "support/https_test_server.h"
+#include "support/network_fault.h"
 #include "support/ui_events.h"
 
 namespace vintra {
@@ -87,6 +90,45 @@ TEST(MovieSocketBridgeTest, AServerWhosePolicyRefusesThePortIsNeverConnected) {
   game.setPolicyPorts(std::to_string(game.port()));
   EXPECT_EQ(Ping(kPageOrigin, address).received, "PONG 7\n");
 }
+
+// The movie's socket when its game server fails it: the movie's side ends soon, with no answer
+// made up on the way, and the same bridge serves the next socket as before.
+class MovieSocketFaultTest : public testing::TestWithParam<NetworkFault> {};
+
+TEST_P(MovieSocketFaultTest, TheMoviesSocketEndsInTimeAndTheBridgeGoesOn) {
+  FlashGameServer failing("127.0.0.1", "*");
+  FlashGameServer healthy("127.0.0.1", "*");
+  failing.setFault(GetParam());
+  const MovieSocketBridge bridge(
+      SocketTargets{QStringLiteral("127.0.0.1"), {{1024, 65535}}, {}}, kPageOrigin, nullptr);
+  const auto address = [&](int port) {
+    return bridge.declaration().value(QStringLiteral("bridge")).toString() +
+           QStringLiteral("127.0.0.1/%1").arg(port);
+  };
+  const int port = GetParam() == NetworkFault::Refused ? ClosedLoopbackPort() : failing.port();
+
+  QElapsedTimer elapsed;
+  elapsed.start();
+  const Attempt failed = Ping(kPageOrigin, address(port));
+  EXPECT_TRUE(failed.closed);
+  // A policy that never comes counts as none after 3 s.
+  EXPECT_LT(elapsed.elapsed(), 6000);
+  if (GetParam() == NetworkFault::ResetMidAnswer) {
+    EXPECT_FALSE(failed.received.endsWith('\n')) << failed.received.toStdString();
+  } else {
+    EXPECT_TRUE(failed.received.isEmpty()) << failed.received.toStdString();
+    EXPECT_TRUE(failing.lines().empty());
+  }
+
+  EXPECT_EQ(Ping(kPageOrigin, address(healthy.port())).received, "PONG 7\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MovieSocketFaultTest,
+                         testing::Values(NetworkFault::Refused, NetworkFault::ResetMidAnswer,
+                                         NetworkFault::StalledPastTimeout, NetworkFault::Garbage),
+                         [](const testing::TestParamInfo<NetworkFault>& param) {
+                           return NetworkFaultName(param.param);
+                         });
 
 }  // namespace
 }  // namespace vintra

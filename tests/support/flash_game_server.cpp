@@ -32,6 +32,13 @@ bool Readable(int socket, const std::atomic<bool>& stopping, int timeoutMs = 100
   return false;
 }
 
+// Closes the connection with a reset rather than an orderly end.
+void Reset(int connection) {
+  const linger abrupt{1, 0};
+  ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abrupt, sizeof abrupt);
+  ::close(connection);
+}
+
 }  // namespace
 
 FlashGameServer::FlashGameServer(std::string policyDomain, std::string policyPorts,
@@ -64,6 +71,11 @@ void FlashGameServer::setPolicyPorts(const std::string& ports) {
   policyPorts_ = ports;
 }
 
+void FlashGameServer::setFault(NetworkFault fault) {
+  const std::lock_guard guard(lock_);
+  fault_ = fault;
+}
+
 std::vector<std::string> FlashGameServer::lines() const {
   const std::lock_guard guard(lock_);
   return lines_;
@@ -84,15 +96,13 @@ void FlashGameServer::talk(int connection) {
     const ssize_t count = ::recv(connection, buffer, sizeof buffer, 0);
     if (count <= 0) break;
     received.append(buffer, static_cast<std::size_t>(count));
+    std::optional<NetworkFault> fault;
+    {
+      const std::lock_guard guard(lock_);
+      fault = fault_;
+    }
     if (received.rfind(kPolicyRequest, 0) == 0) {
-      std::string ports;
-      {
-        const std::lock_guard guard(lock_);
-        ports = policyPorts_;
-      }
-      SendAll(connection, "<?xml version=\"1.0\"?><cross-domain-policy><allow-access-from domain=\"" +
-                              policyDomain_ + "\" to-ports=\"" + ports + "\"/></cross-domain-policy>" +
-                              std::string(1, '\0'));
+      answerPolicy(connection, fault);
       break;
     }
     for (std::size_t end = received.find('\n'); end != std::string::npos; end = received.find('\n')) {
@@ -102,10 +112,38 @@ void FlashGameServer::talk(int connection) {
         const std::lock_guard guard(lock_);
         lines_.push_back(line);
       }
-      if (line.rfind("PING ", 0) == 0) SendAll(connection, "PONG " + line.substr(5) + "\n");
+      if (line.rfind("PING ", 0) != 0) continue;
+      if (fault == NetworkFault::ResetMidAnswer) {
+        SendAll(connection, "PON");
+        Reset(connection);
+        return;
+      }
+      SendAll(connection, "PONG " + line.substr(5) + "\n");
     }
   }
   ::close(connection);
+}
+
+void FlashGameServer::answerPolicy(int connection, std::optional<NetworkFault> fault) {
+  if (fault == NetworkFault::StalledPastTimeout) {
+    // Not a word back, until the asker gives up or the server stops.
+    char ignored[256];
+    while (Readable(connection, stopping_) && ::recv(connection, ignored, sizeof ignored, 0) > 0) {
+    }
+    return;
+  }
+  if (fault == NetworkFault::Garbage) {
+    SendAll(connection, std::string("\x89\x01\xff garbage \x1f{[\0", 16));
+    return;
+  }
+  std::string ports;
+  {
+    const std::lock_guard guard(lock_);
+    ports = policyPorts_;
+  }
+  SendAll(connection, "<?xml version=\"1.0\"?><cross-domain-policy><allow-access-from domain=\"" +
+                          policyDomain_ + "\" to-ports=\"" + ports + "\"/></cross-domain-policy>" +
+                          std::string(1, '\0'));
 }
 
 }  // namespace vintra
