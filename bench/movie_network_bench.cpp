@@ -275,10 +275,12 @@ VINTRA_PLAYER_ROUNDS(BM_MovieAssetDirectReference);
 VINTRA_PLAYER_ROUNDS(BM_MovieSocketBridge);
 VINTRA_PLAYER_ROUNDS(BM_MovieSocketDirectReference);
 
+// Each may take at most 1.2 times the reference's time.
+constexpr double kTarget = 1 / 1.2;
 const vintra::bench::RatioPair kAssetRatio{"Movie asset of 4 MiB, 5 loads", "BM_MovieAssetNative",
-                                           "BM_MovieAssetDirectReference"};
+                                           "BM_MovieAssetDirectReference", kTarget};
 const vintra::bench::RatioPair kSocketRatio{"Movie socket, 200 round trips", "BM_MovieSocketBridge",
-                                            "BM_MovieSocketDirectReference"};
+                                            "BM_MovieSocketDirectReference", kTarget};
 
 }  // namespace
 

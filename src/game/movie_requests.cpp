@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "base/log.h"
-#include "base/threads.h"
 #include "game/cross_domain_policy.h"
 #include "net/redirect_hop.h"
 #include "net/web_address.h"
@@ -30,10 +29,10 @@ void DropHeader(HeaderPairs& headers, const QByteArray& name) {
 
 }  // namespace
 
-// The pieces of an answer on their way from the fetcher's thread to the UI thread.
+// The pieces of an answer on their way from the fetcher's thread to this object's thread.
 class MovieRequests::Inbox {
  public:
-  // Adds a piece; true when the UI thread must be asked to take what is waiting.
+  // Adds a piece; true when this object's thread must be asked to take what is waiting.
   bool put(const QByteArray& piece) {
     const std::lock_guard guard(lock_);
     bytes_.append(piece);
@@ -63,16 +62,16 @@ struct MovieRequests::Pending {
   bool released = false;
 };
 
-MovieRequests::MovieRequests(MovieHome home, std::unique_ptr<StreamFetcher> fetcher)
-    : home_(std::move(home)), fetcher_(std::move(fetcher)) {}
+MovieRequests::MovieRequests(MovieHome home, std::unique_ptr<StreamFetcher> fetcher, Post post)
+    : home_(std::move(home)), fetcher_(std::move(fetcher)), post_(std::move(post)) {}
 
 MovieRequests::~MovieRequests() {
   fetcher_.reset();  // stops every transfer before the requests' state goes
 }
 
-std::function<void(std::function<void()>)> MovieRequests::onUiWhileAlive() {
-  return [alive = std::weak_ptr<int>(alive_)](std::function<void()> step) {
-    runOnUi([alive, step = std::move(step)] {
+MovieRequests::Post MovieRequests::postWhileAlive() {
+  return [post = post_, alive = std::weak_ptr<int>(alive_)](std::function<void()> step) {
+    post([alive, step = std::move(step)] {
       if (alive.lock()) step();
     });
   };
@@ -124,13 +123,13 @@ void MovieRequests::route(std::uint64_t id) {
 void MovieRequests::askPolicy(const QString& origin) {
   auto body = std::make_shared<QByteArray>();
   auto status = std::make_shared<int>(0);
-  const auto onUi = onUiWhileAlive();
+  const auto onHome = postWhileAlive();
   StreamFetcher::Listener listener{
       [status](const StreamFetcher::Head& head) { *status = head.status; },
       [body](QByteArray piece) { body->append(piece); },
-      [this, onUi, origin, body, status](const std::optional<QString>& error) {
+      [this, onHome, origin, body, status](const std::optional<QString>& error) {
         const bool read = !error && *status == 200;
-        onUi([this, origin, body, read] {
+        onHome([this, origin, body, read] {
           const std::optional<CrossDomainPolicy> policy =
               read ? CrossDomainPolicy::Parse(*body) : std::nullopt;
           policyArrived(origin, policy && policy->admitsHost(home_.host));
@@ -154,23 +153,24 @@ void MovieRequests::send(std::uint64_t id, Access access) {
   Pending& pending = *pending_.at(id);
   pending.access = access;
   const int hop = ++pending.hop;
-  // Runs a step for this hop on the UI thread, unless the request has gone or moved on meanwhile.
-  const auto onUi = [this, wrapped = onUiWhileAlive(), id, hop](std::function<void()> step) {
+  // Runs a step for this hop on this object's thread, unless the request has gone or moved on
+  // meanwhile.
+  const auto onHome = [this, wrapped = postWhileAlive(), id, hop](std::function<void()> step) {
     wrapped([this, id, hop, step = std::move(step)] {
       const auto found = pending_.find(id);
       if (found != pending_.end() && found->second->hop == hop) step();
     });
   };
-  // Pieces that arrive while the UI thread has not yet taken the earlier ones join them, so a
-  // large answer crosses over in a few large steps rather than many small ones.
+  // Pieces that arrive while this object's thread has not yet taken the earlier ones join them, so
+  // a large answer crosses over in a few large steps rather than many small ones.
   auto inbox = std::make_shared<Inbox>();
   StreamFetcher::Listener listener{
-      [this, onUi, id](const StreamFetcher::Head& head) { onUi([this, id, head] { headArrived(id, head); }); },
-      [this, onUi, id, inbox](QByteArray piece) {
+      [this, onHome, id](const StreamFetcher::Head& head) { onHome([this, id, head] { headArrived(id, head); }); },
+      [this, onHome, id, inbox](QByteArray piece) {
         if (!inbox->put(piece)) return;  // a step to take it is already on its way
-        onUi([this, id, inbox] { dataArrived(id, inbox->take()); });
+        onHome([this, id, inbox] { dataArrived(id, inbox->take()); });
       },
-      [this, onUi, id](const std::optional<QString>& error) { onUi([this, id, error] { endArrived(id, error); }); }};
+      [this, onHome, id](const std::optional<QString>& error) { onHome([this, id, error] { endArrived(id, error); }); }};
   pending.transfer = fetcher_->start(pending.request, std::move(listener));
 }
 

@@ -22,9 +22,12 @@ namespace vintra {
 //   (asked once per scheme, host and port, and kept for the life of this object);
 // - pictures and movies (PNG, JPEG, GIF, SWF) it may fetch with a GET from any host, to show them;
 // - each redirect hop is held to the same rules, ten hops at most.
-// Everything is called and answered on the UI thread; the transfers run on the fetcher's thread.
+// Everything is called and answered on one thread, the one `post` hands its steps to; the
+// transfers run on the fetcher's thread.
 class MovieRequests {
  public:
+  // Queues a step, in order, for the thread this object is used on.
+  using Post = std::function<void(std::function<void()>)>;
   struct Answer {
     int status = 0;
     QString url;  // after redirects
@@ -39,7 +42,7 @@ class MovieRequests {
     std::function<void(std::optional<Failure> failure, const QString& reason)> end;
   };
 
-  MovieRequests(MovieHome home, std::unique_ptr<StreamFetcher> fetcher);
+  MovieRequests(MovieHome home, std::unique_ptr<StreamFetcher> fetcher, Post post);
   ~MovieRequests();
   MovieRequests(const MovieRequests&) = delete;
   MovieRequests& operator=(const MovieRequests&) = delete;
@@ -71,11 +74,12 @@ class MovieRequests {
   void endArrived(std::uint64_t id, const std::optional<QString>& error);
   void release(std::uint64_t id, QByteArray bytes);
   void finish(std::uint64_t id, std::optional<Failure> failure, const QString& reason);
-  // Runs a step on the UI thread while this object lives.
-  std::function<void(std::function<void()>)> onUiWhileAlive();
+  // Runs a step on this object's thread while it lives.
+  Post postWhileAlive();
 
   const MovieHome home_;
   std::unique_ptr<StreamFetcher> fetcher_;
+  const Post post_;
   std::unordered_map<std::uint64_t, std::unique_ptr<Pending>> pending_;
   QHash<QString, Policy> policies_;  // by origin
   std::uint64_t nextId_ = 1;

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 
+#include "base/threads.h"
 #include "game/movie_requests.h"
 #include "support/https_test_server.h"
 #include "support/network_fault.h"
@@ -62,7 +63,7 @@ class MovieRequestFaultTest : public testing::TestWithParam<NetworkFault> {
   HttpsTestServer home_{HttpsTestServer::Transport::PlainHttp};
   FaultyAnswers answers_{GetParam()};  // after the server: a stall ends before the server stops
   MovieRequests requests_{MovieHome{QUrl(home_.url("/config.xml")), QStringLiteral("127.0.0.1")},
-                          std::make_unique<StreamFetcher>("probe", 1 << 20, kReadTimeout)};
+                          std::make_unique<StreamFetcher>("probe", 1 << 20, kReadTimeout), runOnUi};
 };
 
 TEST_P(MovieRequestFaultTest, TheMovieHearsWhatHappenedInTimeAndItsNextRequestWorks) {

@@ -1,3 +1,4 @@
+#include "base/threads.h"
 #include "game/movie_requests.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ class MovieRequestsTest : public testing::Test {
         admitting_(Transport::PlainHttp, 0, "127.0.0.2"),
         refusing_(Transport::PlainHttp, 0, "127.0.0.3"),
         requests_(MovieHome{QUrl(home_.url("/config.xml")), QStringLiteral("127.0.0.1")},
-                  std::make_unique<StreamFetcher>("probe", 1 << 20, std::chrono::seconds(10))) {
+                  std::make_unique<StreamFetcher>("probe", 1 << 20, std::chrono::seconds(10)), runOnUi) {
     admitting_.serve("/crossdomain.xml",
                      R"(<cross-domain-policy><allow-access-from domain="127.0.0.1"/></cross-domain-policy>)");
     refusing_.serve("/crossdomain.xml",

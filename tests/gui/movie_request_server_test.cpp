@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "base/threads.h"
 #include "support/https_test_server.h"
 #include "support/ui_events.h"
 
@@ -45,7 +46,7 @@ class MovieRequestServerTest : public testing::Test {
       : home_(Transport::PlainHttp, 0, "127.0.0.1"),
         other_(Transport::PlainHttp, 0, "127.0.0.2"),
         requests_(MovieHome{QUrl(home_.url("/config.xml")), QStringLiteral("127.0.0.1")},
-                  std::make_unique<StreamFetcher>("probe", 1 << 20, std::chrono::seconds(10))),
+                  std::make_unique<StreamFetcher>("probe", 1 << 20, std::chrono::seconds(10)), runOnUi),
         server_(requests_, QString::fromLatin1(kPageOrigin), nullptr) {
     home_.on("POST", "/post", [](const httplib::Request& request, httplib::Response& response) {
       response.set_header("X-Kind", "echo");

@@ -1,7 +1,10 @@
 #include "gui/flash_player/movie_network.h"
 
+#include <QPointer>
+
 #include "base/log.h"
 #include "base/process_settings.h"
+#include "base/threads.h"
 #include "gui/flash_player/movie_request_server.h"
 #include "gui/flash_player/movie_socket_bridge.h"
 #include "net/read_timeout.h"
@@ -23,45 +26,74 @@ std::unique_ptr<StreamFetcher> NewFetcher() {
 MovieNetwork::MovieNetwork(MovieHome home, QList<PortRange> homeSocketPorts, QString pageOrigin,
                            QObject* parent)
     : QObject(parent),
-      requests_(std::move(home), NewFetcher()),
+      home_(std::move(home)),
       homeSocketPorts_(std::move(homeSocketPorts)),
-      pageOrigin_(std::move(pageOrigin)) {
+      pageOrigin_(std::move(pageOrigin)),
+      requestsContext_(new QObject) {
+  requestsThread_.setObjectName(QStringLiteral("Movie requests"));
+  requestsContext_->moveToThread(&requestsThread_);
+  requests_ = std::make_unique<MovieRequests>(
+      home_, NewFetcher(), [context = requestsContext_](std::function<void()> step) {
+        QMetaObject::invokeMethod(context, std::move(step), Qt::QueuedConnection);
+      });
+  requestsThread_.start();
   prepareTimeout_.setSingleShot(true);
   prepareTimeout_.setInterval(kConfigWaitMs);
 }
 
-MovieNetwork::~MovieNetwork() = default;
+MovieNetwork::~MovieNetwork() {
+  requestsThread_.quit();
+  requestsThread_.wait();
+  // With their thread ended, what lived on it can go from here: the server and its exchanges
+  // first, since they hold requests; the requests, whose fetcher may still post a step; and last
+  // the context, which drops the steps that never ran.
+  requestServer_.reset();
+  requests_.reset();
+  delete requestsContext_;
+}
+
+void MovieNetwork::onRequestsThread(std::function<void()> step) {
+  QMetaObject::invokeMethod(requestsContext_, std::move(step), Qt::QueuedConnection);
+}
 
 void MovieNetwork::prepare(std::function<void(const QJsonObject&)> ready) {
   ready_ = std::move(ready);
-  if (requests_.home().host.isEmpty()) {
+  if (home_.host.isEmpty()) {
     socketsKnown({});
     return;
   }
-  auto config = std::make_shared<QByteArray>();
-  const std::uint64_t id = requests_.open(
-      {QByteArrayLiteral("GET"), requests_.home().config.toString(), {}, {}},
-      {[](const MovieRequests::Answer&) {}, [config](QByteArray piece) { config->append(piece); },
-       [this, config](std::optional<MovieRequests::Failure> failure, const QString&) {
-         prepareTimeout_.stop();
-         socketsKnown(failure ? QList<SocketTarget>() : SocketTargetsNamedIn(*config));
-       }});
-  connect(&prepareTimeout_, &QTimer::timeout, this, [this, id] {
-    requests_.cancel(id);
+  connect(&prepareTimeout_, &QTimer::timeout, this, [this] {
+    onRequestsThread([this] { requests_->cancel(configRequest_); });
     VtLog(QStringLiteral("The game configuration did not arrive in time; its sockets are not known"));
     socketsKnown({});
   });
   prepareTimeout_.start();
+  onRequestsThread([this] { readConfig(); });
+}
+
+void MovieNetwork::readConfig() {
+  auto config = std::make_shared<QByteArray>();
+  configRequest_ = requests_->open(
+      {QByteArrayLiteral("GET"), home_.config.toString(), {}, {}},
+      {[](const MovieRequests::Answer&) {}, [config](QByteArray piece) { config->append(piece); },
+       [self = QPointer(this), config](std::optional<MovieRequests::Failure> failure, const QString&) {
+         const QList<SocketTarget> named = failure ? QList<SocketTarget>() : SocketTargetsNamedIn(*config);
+         runOnUi([self, named] {
+           if (self) self->socketsKnown(named);
+         });
+       }});
 }
 
 void MovieNetwork::socketsKnown(const QList<SocketTarget>& named) {
-  const MovieHome& home = requests_.home();
+  if (!ready_) return;  // the configuration came after its time-out, or the other way round
+  prepareTimeout_.stop();
   bridge_ = std::make_unique<MovieSocketBridge>(
-      SocketTargets{home.host, home.host.isEmpty() ? QList<PortRange>() : homeSocketPorts_, named},
+      SocketTargets{home_.host, home_.host.isEmpty() ? QList<PortRange>() : homeSocketPorts_, named},
       pageOrigin_, nullptr);
-  requestServer_ = std::make_unique<MovieRequestServer>(requests_, pageOrigin_, nullptr);
+  requestServer_ = std::make_unique<MovieRequestServer>(*requests_, pageOrigin_, nullptr);
   QJsonObject declaration = bridge_->declaration();
   declaration.insert(QStringLiteral("requests"), requestServer_->address());
+  requestServer_->moveToThread(&requestsThread_);
   std::exchange(ready_, {})(declaration);
 }
 

@@ -18,7 +18,8 @@ namespace vintra {
 //   connection, so the page's read of the body fails; or
 // - "X-Movie-Failure": the percent-encoded JSON {"kind":"io"|"security","reason"}, and no body.
 // Only the player page may use it: the address holds a random secret, and the page's origin is
-// checked. Every exchange ends with the server, which belongs to one player.
+// checked. Every exchange ends with the server, which belongs to one player. It works on the
+// thread of `requests`, and moves there with its exchanges (moveToThread) once made.
 class MovieRequestServer final : public QObject {
   Q_OBJECT
 
@@ -35,7 +36,7 @@ class MovieRequestServer final : public QObject {
   MovieRequests& requests_;
   const QString pageOrigin_;
   const QByteArray path_;
-  QTcpServer server_;
+  QTcpServer server_{this};  // a child, so that it moves with the server
 };
 
 }  // namespace vintra
