@@ -12,6 +12,8 @@ namespace vintra {
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kPolicyRequest("<policy-file-request/>\0", 23);
 
 void SendAll(int connection, const std::string& bytes) {
@@ -133,7 +135,7 @@ void FlashGameServer::answerPolicy(int connection, std::optional<NetworkFault> f
     return;
   }
   if (fault == NetworkFault::Garbage) {
-    SendAll(connection, std::string("\x89\x01\xff garbage \x1f{[\0", 16));
+    SendAll(connection, "\x89\x01\xff garbage \x1f{[\0"s);
     return;
   }
   std::string ports;

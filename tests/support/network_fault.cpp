@@ -7,6 +7,8 @@ namespace vintra {
 
 namespace {
 
+using namespace std::string_literals;
+
 constexpr std::chrono::milliseconds kShortestWaitableTimeout{2000};
 
 const std::string kBody(64 * 1024, 'x');
@@ -61,7 +63,7 @@ HttpsTestServer::Handler FaultyAnswers::handler() const {
         response.set_content("<html><body>503 Service Unavailable</body></html>", "text/html");
         break;
       case NetworkFault::Garbage:
-        response.set_content(std::string("\x89\x01\xff garbage \x00\x1f{[", 18), "application/json");
+        response.set_content("\x89\x01\xff garbage \x00\x1f{["s, "application/json");
         break;
     }
   };
