@@ -23,6 +23,14 @@ void RaiseOpenFileLimit() {
   setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+bool ResidentMemoryIsMeaningful() {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#else
+  return true;
+#endif
+}
+
 std::size_t ResidentBytes() {
   std::ifstream status("/proc/self/status");
   std::string word;

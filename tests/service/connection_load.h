@@ -32,6 +32,9 @@ void RaiseOpenFileLimit();
 
 // The resident memory of this process (VmRSS), in bytes.
 std::size_t ResidentBytes();
+// Whether resident memory shows what the code keeps. Under AddressSanitizer it does not: freed
+// blocks wait in its quarantine (256 MiB) and every block carries red zones.
+bool ResidentMemoryIsMeaningful();
 
 // The loopback source address for the index-th of many connections, `perAddress` of them from
 // each address of 127.0.1.0/24 onwards (so that they stay under a per-address cap).

@@ -79,7 +79,9 @@ TEST(ManyConnectionsTest, AThousandSlowOrIdleConnectionsLeaveNormalRequestsQuick
   EXPECT_EQ(StillOpen(held), kHeldConnections);
   const auto p99 = Quantile(times, 0.99);
   EXPECT_LT(p99, kSlowestNormalAnswer);
-  EXPECT_LT(memoryAfter - std::min(memoryAfter, memoryBefore), kMostMemoryGrowth);
+  if (ResidentMemoryIsMeaningful()) {
+    EXPECT_LT(memoryAfter - std::min(memoryAfter, memoryBefore), kMostMemoryGrowth);
+  }
   std::cout << "with " << kHeldConnections << " slow or idle connections: normal request p50 "
             << Quantile(times, 0.5).count() / 1000.0 << " ms, p99 " << p99.count() / 1000.0
             << " ms; memory " << memoryBefore / 1024 / 1024 << " -> " << memoryAfter / 1024 / 1024

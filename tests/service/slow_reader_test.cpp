@@ -53,7 +53,9 @@ TEST(SlowReaderTest, SlowReadersOfALargeAnswerHoldNoWorkerNorMemoryAndAreCutAtTh
     EXPECT_LT(*time, 1s);
   }
   const std::size_t memoryDuring = ResidentBytes();
-  EXPECT_LT(memoryDuring - std::min(memoryDuring, memoryBefore), kMostMemoryGrowth);
+  if (ResidentMemoryIsMeaningful()) {
+    EXPECT_LT(memoryDuring - std::min(memoryDuring, memoryBefore), kMostMemoryGrowth);
+  }
 
   // Each reads a piece now and then, far too slowly to get the whole answer in time.
   std::vector<bool> ended(kSlowReaders, false);
