@@ -71,6 +71,9 @@ TMasterForm::TMasterForm(QWebEngineProfile* profile, EndProcess endProcess)
 
 TMasterForm::~TMasterForm() {
   if (GuardedApplication* application = Guarded()) application->setErrorHandler({});
+  // The game windows go while this owner is still whole: each hands its sale window and boss
+  // editor back to the owner on its way out, which must not happen inside QWidget's destructor.
+  qDeleteAll(findChildren<TGameClient*>(Qt::FindDirectChildrenOnly));
 }
 
 TToolMain* TMasterForm::ToolMain() const { return toolMain_; }
