@@ -47,8 +47,6 @@ class MovieRequests {
   MovieRequests(const MovieRequests&) = delete;
   MovieRequests& operator=(const MovieRequests&) = delete;
 
-  const MovieHome& home() const { return home_; }
-
   // Starts a request; its sink hears the answer. Returns the number cancel() takes.
   std::uint64_t open(StreamFetcher::Request request, Sink sink);
   // Drops a request; its sink hears nothing more.

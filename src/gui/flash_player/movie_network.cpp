@@ -33,9 +33,7 @@ MovieNetwork::MovieNetwork(MovieHome home, QList<PortRange> homeSocketPorts, QSt
   requestsThread_.setObjectName(QStringLiteral("Movie requests"));
   requestsContext_->moveToThread(&requestsThread_);
   requests_ = std::make_unique<MovieRequests>(
-      home_, NewFetcher(), [context = requestsContext_](std::function<void()> step) {
-        QMetaObject::invokeMethod(context, std::move(step), Qt::QueuedConnection);
-      });
+      home_, NewFetcher(), [this](std::function<void()> step) { onRequestsThread(std::move(step)); });
   requestsThread_.start();
   prepareTimeout_.setSingleShot(true);
   prepareTimeout_.setInterval(kConfigWaitMs);
