@@ -53,6 +53,14 @@ TEST_F(PlayingWhileMinimisedTest, AMinimisedGameWindowKeepsItsTimersTicking) {
   environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   environment.insert(QString::fromLatin1(kUnderWindowManager), QStringLiteral("1"));
+  // Under the address sanitizer, the run on the real display checks no leaks: the GL driver that
+  // the display brings in leaves memory behind and is unloaded at exit, so the checker can no
+  // longer name it to leave it out. Every other test plays the same player with leak checks on.
+  const QString sanitizerOptions = environment.value(QStringLiteral("ASAN_OPTIONS"));
+  if (!sanitizerOptions.isEmpty()) {
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       sanitizerOptions + QStringLiteral(":detect_leaks=0"));
+  }
   const Started xvfb(
       QStringLiteral("Xvfb"),
       {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),

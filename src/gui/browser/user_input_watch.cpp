@@ -41,7 +41,12 @@ bool UserInputWatch::takeRecentInputOn(const QWidget* widget, std::chrono::milli
   return recent;
 }
 
-bool UserInputWatch::eventFilter(QObject* watched, QEvent* event) {
+// The engine hands the application's filters the input it sends to its own scene items while a
+// web view closes. Their classes come from a library built without type information, which the
+// undefined-behaviour sanitizer's dynamic type check reads as a broken object; the filter only
+// asks such an object whether it is a widget, a plain field read that needs no type information.
+__attribute__((no_sanitize("vptr"))) bool UserInputWatch::eventFilter(QObject* watched,
+                                                                      QEvent* event) {
   if (!IsPress(*event) || !watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
   const quint64 stamp = static_cast<QInputEvent*>(event)->timestamp();
