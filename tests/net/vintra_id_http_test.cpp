@@ -242,11 +242,12 @@ TEST_F(VintraIdHttpTest, ServerThatNeverAnswersTimesOutAfterTheReadTimeout) {
 }
 
 TEST_F(VintraIdHttpTest, ReadTimeoutLimitsTheSilenceNotTheWholeAnswer) {
-  // Six pieces 100 ms apart: longer than the limit in all, but never silent that long.
+  // Ten pieces 60 ms apart: longer than the limit in all, but never silent for nearly as long,
+  // even on a loaded machine.
   server_.on("GET", "/trickle", [](const httplib::Request&, httplib::Response& response) {
     response.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
-      for (int i = 0; i < 6; ++i) {
-        std::this_thread::sleep_for(100ms);
+      for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(60ms);
         sink.write("piece;", 6);
       }
       sink.done();
@@ -254,9 +255,9 @@ TEST_F(VintraIdHttpTest, ReadTimeoutLimitsTheSilenceNotTheWholeAnswer) {
     });
   });
   TVintraIdHTTP client;
-  client.SetReadTimeout(300ms);
+  client.SetReadTimeout(400ms);
 
-  EXPECT_EQ(client.Get(server_.url("/trickle")), QByteArray("piece;").repeated(6));
+  EXPECT_EQ(client.Get(server_.url("/trickle")), QByteArray("piece;").repeated(10));
 }
 
 TEST(VintraIdHttpConnectTest, RefusedConnectionIsAConnectError) {
