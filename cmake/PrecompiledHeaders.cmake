@@ -1,7 +1,8 @@
 # Precompiled headers: the standard, Qt and other outside headers that most files of a target
-# include, parsed once per target rather than once per file. Parsing them is most of what a file
-# costs to compile, so a build from scratch (CI's) takes far less time. Off by default: an
-# incremental build gains little, and a compiler cache cannot reuse objects built on them.
+# include, parsed once per target rather than once per file. Under the sanitizers a test file then
+# compiles in about two thirds of the time (the instrumented code generation, which this does not
+# touch, is most of the rest). Off by default: an incremental build gains little, and a compiler
+# cache cannot reuse objects built on them.
 option(VINTRA_PRECOMPILE_HEADERS "Precompile the outside headers most files include" OFF)
 
 set(vintra_pch_qt_core
