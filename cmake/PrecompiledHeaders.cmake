@@ -5,30 +5,16 @@
 # cache cannot reuse objects built on them.
 option(VINTRA_PRECOMPILE_HEADERS "Precompile the outside headers most files include" OFF)
 
-set(vintra_pch_qt_core
+set(vintra_pch_core
   <algorithm> <chrono> <functional> <memory> <mutex> <optional> <string> <string_view> <vector>
   <QByteArray> <QDir> <QFile> <QObject> <QString> <QStringList> <QUrl>)
-set(vintra_pch_qt_gui ${vintra_pch_qt_core}
-  <QWidget> <QWebEnginePage> <QWebEngineProfile> <QWebEngineView>)
+set(vintra_pch_gui <QWidget> <QWebEnginePage> <QWebEngineProfile> <QWebEngineView>)
 set(vintra_pch_tests <gtest/gtest.h> <gmock/gmock.h> <httplib.h> <QTemporaryDir>)
+set(vintra_pch_service <boost/asio.hpp> <boost/beast.hpp> <nlohmann/json.hpp>)
 
-# vintra_precompile_headers(target CORE|GUI|TESTS_CORE|TESTS_GUI|SERVICE)
-function(vintra_precompile_headers target kind)
-  if(NOT VINTRA_PRECOMPILE_HEADERS)
-    return()
+# vintra_precompile_headers(target header...): precompiles the headers for the target when on.
+function(vintra_precompile_headers target)
+  if(VINTRA_PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
   endif()
-  if(kind STREQUAL "CORE")
-    set(headers ${vintra_pch_qt_core})
-  elseif(kind STREQUAL "GUI")
-    set(headers ${vintra_pch_qt_gui})
-  elseif(kind STREQUAL "TESTS_CORE")
-    set(headers ${vintra_pch_qt_core} ${vintra_pch_tests})
-  elseif(kind STREQUAL "TESTS_GUI")
-    set(headers ${vintra_pch_qt_gui} ${vintra_pch_tests})
-  elseif(kind STREQUAL "SERVICE")
-    set(headers ${vintra_pch_qt_core} <boost/asio.hpp> <boost/beast.hpp> <nlohmann/json.hpp>)
-  else()
-    message(FATAL_ERROR "vintra_precompile_headers: unknown kind ${kind}")
-  endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
